@@ -1,0 +1,69 @@
+#include "draw/DrawState.h"
+
+#include <GL/gl.h>
+
+#include <algorithm>
+
+DrawState& DrawState::current() {
+  static DrawState* instance = new DrawState();  // never destroyed: used until exit
+  return *instance;
+}
+
+void DrawState::writeScene(const std::string& text) {
+  if (!rayFile) return;
+  if (std::fputs(text.c_str(), rayFile) == EOF) rayWriteFailed = true;
+}
+
+int slicesFor(Quality quality) {
+  switch (quality) {
+    case High:
+      return 32;
+    case Medium:
+      return 20;
+    case Low:
+      return 12;
+    case Poor:
+      return 8;
+  }
+  return 20;
+}
+
+void selectDrawMode(DrawMode mode) { DrawState::current().mode = mode; }
+
+void selectQuality(Quality quality) { DrawState::current().quality = quality; }
+
+void setAmbientMaterial(float r, float g, float b) {
+  DrawState& state = DrawState::current();
+  const float colour[4] = {r, g, b, 1};
+  std::copy(colour, colour + 4, state.ambient);
+  if (state.mode == Normal) glMaterialfv(GL_FRONT_AND_BACK, GL_AMBIENT, colour);
+}
+
+// Outside Normal mode the lit material stays as last set; only the current colour follows.
+void setDiffuseMaterial(float r, float g, float b) {
+  DrawState& state = DrawState::current();
+  const float colour[4] = {r, g, b, 1};
+  std::copy(colour, colour + 4, state.diffuse);
+  if (state.mode == Normal) {
+    glMaterialfv(GL_FRONT_AND_BACK, GL_DIFFUSE, colour);
+  } else {
+    glColor3f(r, g, b);
+  }
+}
+
+void applyDrawMode() {
+  switch (DrawState::current().mode) {
+    case Normal:
+      glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+      glShadeModel(GL_SMOOTH);
+      return;
+    case Wireframe:
+      glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
+      glShadeModel(GL_FLAT);
+      return;
+    case FlatShaded:
+      glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+      glShadeModel(GL_FLAT);
+      return;
+  }
+}

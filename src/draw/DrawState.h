@@ -1,0 +1,43 @@
+#pragma once
+
+#include <cstdio>
+#include <string>
+
+enum DrawMode { Normal = 1, Wireframe = 2, FlatShaded = 3 };
+enum Quality { High = 0, Medium = 1, Low = 2, Poor = 3 };
+
+// The process-wide drawing settings: the scene file being written, the draw mode, the
+// tessellation quality and the material colours. Made on first use by current(); lives
+// until the process ends.
+struct DrawState {
+  std::FILE* rayFile = nullptr;  // while open, primitives write scene groups instead of drawing
+  DrawMode mode = Normal;
+  Quality quality = Medium;
+  float ambient[4] = {0, 0, 0, 1};
+  float diffuse[4] = {0.5f, 0.5f, 0.5f, 1};
+  float specular[4] = {1, 1, 1, 1};  // only for the scene file; never changes
+  float shininess = 0.5f;            // only for the scene file; never changes
+
+  // Built curved surfaces and texture images are kept and replayed. Off, every pass
+  // builds everything afresh; the pictures are the same either way.
+  bool reuseGeometry = true;
+
+  std::string rayPath;           // the open scene file's name
+  bool rayWriteFailed = false;   // a write to the open scene file failed
+
+  static DrawState& current();
+
+  // Appends text to the open scene file and remembers a failed write.
+  void writeScene(const std::string& text);
+};
+
+// Subdivisions of every curved surface at a quality.
+int slicesFor(Quality quality);
+
+void selectDrawMode(DrawMode mode);
+void selectQuality(Quality quality);
+// Store (r, g, b, 1); in Normal mode they also set the lit OpenGL material.
+void setAmbientMaterial(float r, float g, float b);
+void setDiffuseMaterial(float r, float g, float b);
+// Polygon mode and shade model of the current draw mode.
+void applyDrawMode();

@@ -1,0 +1,114 @@
+#include "draw/Primitives.h"
+
+#include <GL/gl.h>
+#include <GL/glu.h>
+
+#include "draw/DrawState.h"
+#include "draw/GeometryCache.h"
+#include "draw/RayExport.h"
+#include "draw/SceneText.h"
+
+namespace {
+
+using GeometryCache::Surface;
+
+// Builds one quadric surface afresh, with texture coordinates, as GLU draws it.
+void buildSurface(Surface surface, double a, double b, double c, int n) {
+  GLUquadric* quadric = gluNewQuadric();
+  if (!quadric) return;  // out of memory: the surface is left out
+  gluQuadricDrawStyle(quadric, GLU_FILL);
+  gluQuadricTexture(quadric, GL_TRUE);
+  switch (surface) {
+    case Surface::Sphere:
+      gluSphere(quadric, a, n, n);
+      break;
+    case Surface::CylinderSide:
+      gluCylinder(quadric, a, b, c, n, n);
+      break;
+    case Surface::DiskInside:
+      gluQuadricOrientation(quadric, GLU_INSIDE);
+      gluDisk(quadric, 0, a, n, n);
+      break;
+    case Surface::DiskOutside:
+      gluQuadricOrientation(quadric, GLU_OUTSIDE);
+      gluDisk(quadric, 0, a, n, n);
+      break;
+  }
+  gluDeleteQuadric(quadric);
+}
+
+void drawSurface(Surface surface, double a, double b, double c) {
+  const int n = slicesFor(DrawState::current().quality);
+  if (DrawState::current().reuseGeometry) {
+    GeometryCache::draw(surface, a, b, c, n, [=] { buildSurface(surface, a, b, c, n); });
+  } else {
+    buildSurface(surface, a, b, c, n);
+  }
+}
+
+// While a scene file is open a primitive writes its group and draws nothing.
+bool exportGroup(const std::string& shape, const char* closing) {
+  DrawState& state = DrawState::current();
+  if (!state.rayFile) return false;
+  writeRayTransform();
+  state.writeScene(shape);
+  writeRayMaterial();
+  state.writeScene(closing);
+  return true;
+}
+
+// Runs body with the modelview matrix current and pushed; restores both afterwards.
+template <typename Body>
+void withModelviewPushed(Body body) {
+  GLint matrixMode;
+  glGetIntegerv(GL_MATRIX_MODE, &matrixMode);
+  glMatrixMode(GL_MODELVIEW);
+  glPushMatrix();
+  body();
+  glPopMatrix();
+  glMatrixMode(static_cast<GLenum>(matrixMode));
+}
+
+}  // namespace
+
+void sphere(double radius) {
+  applyDrawMode();
+  if (exportGroup(sphereShape(radius), kSphereClosing)) return;
+  drawSurface(Surface::Sphere, radius, 0, 0);
+}
+
+void box(double sizeX, double sizeY, double sizeZ) {
+  applyDrawMode();
+  if (exportGroup(boxShape(sizeX, sizeY, sizeZ), kBoxClosing)) return;
+  withModelviewPushed([=] {
+    glScaled(sizeX, sizeY, sizeZ);
+    // The unit cube, one normal per face, each face counter-clockwise seen from outside.
+    glBegin(GL_QUADS);
+    glNormal3d(0, 0, -1);
+    glVertex3d(0, 0, 0), glVertex3d(0, 1, 0), glVertex3d(1, 1, 0), glVertex3d(1, 0, 0);
+    glNormal3d(0, -1, 0);
+    glVertex3d(0, 0, 0), glVertex3d(1, 0, 0), glVertex3d(1, 0, 1), glVertex3d(0, 0, 1);
+    glNormal3d(-1, 0, 0);
+    glVertex3d(0, 0, 0), glVertex3d(0, 0, 1), glVertex3d(0, 1, 1), glVertex3d(0, 1, 0);
+    glNormal3d(0, 0, 1);
+    glVertex3d(0, 0, 1), glVertex3d(1, 0, 1), glVertex3d(1, 1, 1), glVertex3d(0, 1, 1);
+    glNormal3d(0, 1, 0);
+    glVertex3d(0, 1, 0), glVertex3d(0, 1, 1), glVertex3d(1, 1, 1), glVertex3d(1, 1, 0);
+    glNormal3d(1, 0, 0);
+    glVertex3d(1, 0, 0), glVertex3d(1, 1, 0), glVertex3d(1, 1, 1), glVertex3d(1, 0, 1);
+    glEnd();
+  });
+}
+
+void cylinder(double height, double bottomRadius, double topRadius) {
+  applyDrawMode();
+  if (exportGroup(coneShape(height, bottomRadius, topRadius), kConeClosing)) return;
+  drawSurface(Surface::CylinderSide, bottomRadius, topRadius, height);
+  if (bottomRadius > 0) drawSurface(Surface::DiskInside, bottomRadius, 0, 0);  // normals -z
+  if (topRadius > 0) {
+    withModelviewPushed([=] {
+      glTranslated(0, 0, height);
+      drawSurface(Surface::DiskOutside, topRadius, 0, 0);  // normals +z
+    });
+  }
+}

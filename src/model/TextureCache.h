@@ -1,0 +1,19 @@
+#pragma once
+
+#include <string>
+
+// Texture images kept in texture objects of the current OpenGL context, one per file, and
+// read again only when the file's size or modification time changes, so an edited texture
+// file shows on the next draw.
+namespace TextureCache {
+
+// Binds the image of fileName, (re)building it when the file changed. Returns false when
+// there is no current context to keep it in; the caller then builds it directly.
+bool bind(const std::string& fileName, int width, int height);
+void clear();
+
+}  // namespace TextureCache
+
+// Reads fileName (missing texels grey, one warning per file on standard error) and builds
+// its mipmaps into the bound 2-D texture.
+void buildTextureImage(const std::string& fileName, int width, int height);

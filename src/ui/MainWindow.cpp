@@ -1,0 +1,122 @@
+#include "ui/MainWindow.h"
+
+#include <FL/Fl.H>
+#include <FL/Fl_Browser.H>
+#include <FL/Fl_File_Chooser.H>
+#include <FL/Fl_Menu_Bar.H>
+#include <FL/Fl_Pack.H>
+#include <FL/Fl_Scroll.H>
+#include <FL/Fl_Window.H>
+
+#include "app/ModelerApplication.h"
+#include "draw/RayExportCommand.h"
+#include "draw/ViewMenuCommands.h"
+#include "view/ModelerView.h"
+
+Fl_Menu_Item MainWindow::menuItems[] = {
+    {"File", 0, nullptr, nullptr, FL_SUBMENU, 0, 0, 0, 0},
+    {"Save Raytracer File", 0, OnSaveRayFile, nullptr, 0, 0, 0, 0, 0},
+    {"Save Image File", 0, OnSaveImageFile, nullptr, FL_MENU_DIVIDER, 0, 0, 0, 0},
+    {"Open Position File", 0, OnOpenPositionFile, nullptr, 0, 0, 0, 0, 0},
+    {"Save Position File", 0, OnSavePositionFile, nullptr, FL_MENU_DIVIDER, 0, 0, 0, 0},
+    {"Exit", 0, OnExit, nullptr, 0, 0, 0, 0, 0},
+    {nullptr, 0, nullptr, nullptr, 0, 0, 0, 0, 0},
+    {"View", 0, nullptr, nullptr, FL_SUBMENU, 0, 0, 0, 0},
+    {"Normal", 0, OnNormal, nullptr, FL_MENU_RADIO | FL_MENU_VALUE, 0, 0, 0, 0},
+    {"Flat Shaded", 0, OnFlatShaded, nullptr, FL_MENU_RADIO, 0, 0, 0, 0},
+    {"Wireframe", 0, OnWireframe, nullptr, FL_MENU_RADIO | FL_MENU_DIVIDER, 0, 0, 0, 0},
+    {"High Quality", 0, OnHighQuality, nullptr, FL_MENU_RADIO, 0, 0, 0, 0},
+    {"Medium Quality", 0, OnMediumQuality, nullptr, FL_MENU_RADIO | FL_MENU_VALUE, 0, 0, 0, 0},
+    {"Low Quality", 0, OnLowQuality, nullptr, FL_MENU_RADIO, 0, 0, 0, 0},
+    {"Poor Quality", 0, OnPoorQuality, nullptr, FL_MENU_RADIO, 0, 0, 0, 0},
+    {nullptr, 0, nullptr, nullptr, 0, 0, 0, 0, 0},
+    {"Animate", 0, nullptr, nullptr, FL_SUBMENU, 0, 0, 0, 0},
+    {"Enable", 0, OnAnimateEnable, nullptr, FL_MENU_TOGGLE, 0, 0, 0, 0},
+    {nullptr, 0, nullptr, nullptr, 0, 0, 0, 0, 0},
+    {nullptr, 0, nullptr, nullptr, 0, 0, 0, 0, 0},
+};
+
+Fl_Menu_Item* MainWindow::animateItem = &MainWindow::menuItems[17];
+
+MainWindow::MainWindow() {
+  controlWindow = new Fl_Window(395, 326, "Orvane Modeler");
+  controlWindow->user_data(this);
+  controlWindow->callback(OnWindowClose, this);
+
+  menuBar = new Fl_Menu_Bar(0, 0, 395, 25);
+  menuBar->menu(menuItems);
+
+  controlBrowser = new Fl_Browser(0, 25, 140, 300, "Controls");
+  controlBrowser->type(FL_MULTI_BROWSER);
+  controlBrowser->textsize(10);
+  controlBrowser->callback(OnBrowserSelect);
+  controlWindow->resizable(controlBrowser);
+
+  sliderScroll = new Fl_Scroll(145, 25, 250, 300);
+  sliderScroll->type(Fl_Scroll::VERTICAL_ALWAYS);
+  sliderPack = new Fl_Pack(145, 25, 225, 300);
+  sliderPack->end();
+  sliderScroll->end();
+  controlWindow->end();
+
+  modelWindow = new Fl_Window(340, 296, "Model");
+  modelWindow->user_data(this);
+  modelWindow->callback(OnWindowClose, this);
+  view = new ModelerView(0, 0, 340, 295, "ModelerView");
+  modelWindow->resizable(view);
+  modelWindow->end();
+}
+
+// Deleting the top-level windows tears down every widget inside them.
+MainWindow::~MainWindow() {
+  delete imageChooser;
+  delete controlWindow;
+  delete modelWindow;
+}
+
+void MainWindow::Show() {
+  controlWindow->show();
+  modelWindow->show();
+  view->show();
+}
+
+MainWindow* mainWindowOf(Fl_Widget* widget) {
+  Fl_Window* window = widget->as_window() ? widget->as_window() : widget->window();
+  return static_cast<MainWindow*>(window->user_data());
+}
+
+namespace {
+void hideBothWindows(MainWindow* ui) {
+  ui->controlWindow->hide();
+  ui->modelWindow->hide();
+}
+}  // namespace
+
+void OnAnimateEnable(Fl_Widget*, void*) {
+  ModelerApplication::Current()->animating = MainWindow::animateItem->value() != 0;
+}
+
+void OnBrowserSelect(Fl_Widget* widget, void*) {
+  ModelerApplication* app = ModelerApplication::Current();
+  Fl_Browser* browser = static_cast<Fl_Browser*>(widget);
+  for (int i = 0; i < app->ControlCount(); ++i) {
+    if (browser->selected(i + 1)) {
+      app->ShowControlRow(i);
+    } else {
+      app->HideControlRow(i);
+    }
+  }
+}
+
+void OnExit(Fl_Widget* widget, void*) { hideBothWindows(mainWindowOf(widget)); }
+
+// Only the window system's close request ends the program; Escape closes nothing.
+void OnWindowClose(Fl_Widget* widget, void*) {
+  if (Fl::event() == FL_CLOSE) hideBothWindows(mainWindowOf(widget));
+}
+
+void OnSavePositionFile(Fl_Widget* widget, void*) { mainWindowOf(widget)->SavePositionFile(); }
+
+void OnOpenPositionFile(Fl_Widget* widget, void*) { mainWindowOf(widget)->OpenPositionFile(); }
+
+void OnSaveImageFile(Fl_Widget* widget, void*) { mainWindowOf(widget)->SaveImageFile(); }

@@ -1,0 +1,53 @@
+#pragma once
+
+class Fl_Browser;
+class Fl_File_Chooser;
+class Fl_Menu_Bar;
+class Fl_Pack;
+class Fl_Scroll;
+class Fl_Widget;
+class Fl_Window;
+struct Fl_Menu_Item;
+class ModelerView;
+
+// The two top-level windows and their widgets: the control window "Orvane Modeler" (menu,
+// control list, slider column) and the "Model" window holding the OpenGL view. The
+// toolkit owns the widgets; these are plain pointers to them.
+class MainWindow {
+ public:
+  MainWindow();
+  ~MainWindow();
+  MainWindow(const MainWindow&) = delete;
+  MainWindow& operator=(const MainWindow&) = delete;
+
+  void Show();
+
+  // File commands; each asks for its file name itself.
+  void SavePositionFile();
+  void OpenPositionFile();
+  void SaveImageFile();
+
+  Fl_Window* controlWindow = nullptr;
+  Fl_File_Chooser* imageChooser = nullptr;  // made by the first Save Image File
+  Fl_Menu_Bar* menuBar = nullptr;
+  Fl_Browser* controlBrowser = nullptr;
+  Fl_Scroll* sliderScroll = nullptr;
+  Fl_Pack* sliderPack = nullptr;
+  Fl_Window* modelWindow = nullptr;
+  ModelerView* view = nullptr;
+
+  // The menu bar's table; the toggle and radio marks live in it.
+  static Fl_Menu_Item menuItems[];
+  static Fl_Menu_Item* animateItem;  // Animate > Enable
+};
+
+// The MainWindow that a menu or window callback belongs to.
+MainWindow* mainWindowOf(Fl_Widget* widget);
+
+void OnAnimateEnable(Fl_Widget* widget, void* data);
+void OnBrowserSelect(Fl_Widget* widget, void* data);
+void OnExit(Fl_Widget* widget, void* data);
+void OnWindowClose(Fl_Widget* widget, void* data);
+void OnSavePositionFile(Fl_Widget* widget, void* data);
+void OnOpenPositionFile(Fl_Widget* widget, void* data);
+void OnSaveImageFile(Fl_Widget* widget, void* data);

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <FL/Fl_Gl_Window.H>
+
+class Camera;
+
+// The OpenGL view in the "Model" window: owns the orbiting camera, turns mouse drags into
+// camera moves and sets up every draw pass (viewport, projection, camera, clear, two fixed
+// lights). A model's view derives from it and draws its geometry after the base draw.
+class ModelerView : public Fl_Gl_Window {
+ public:
+  ModelerView(int x, int y, int w, int h, const char* label);
+  ~ModelerView() override;
+  ModelerView(const ModelerView&) = delete;
+  ModelerView& operator=(const ModelerView&) = delete;
+
+  // Runs with whatever GL context is current: the toolkit's redraw, or a command that
+  // made this view's context current and draws directly.
+  void draw() override;
+  int handle(int event) override;
+
+  Camera* camera;  // owned
+};
