@@ -1,0 +1,69 @@
+#include "GlTestSupport.h"
+
+#include <FL/Fl.H>
+#include <FL/Fl_Window.H>
+#include <GL/gl.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "app/Controls.h"
+#include "app/ModelerApplication.h"
+#include "model/InsectModel.h"
+#include "model/WalkState.h"
+#include "ui/MainWindow.h"
+#include "view/ModelerView.h"
+
+namespace gltest {
+
+ModelerApplication* shownApp() {
+  static ModelerApplication* app = [] {
+    if (chdir(ORVANE_TEXTURE_DIR) != 0) std::abort();
+    static ControlSpec controls[CONTROL_COUNT];  // outlives the windows, as in main
+    fillControlTable(controls);
+    ModelerApplication* a = ModelerApplication::Current();
+    a->Initialize(createInsectModel, controls, CONTROL_COUNT);
+    walkStep = 0;
+    drawCounter = 1;
+    Fl::visual(FL_DOUBLE);
+    a->ui->Show();
+    pumpEvents(0.3);
+    return a;
+  }();
+  return app;
+}
+
+void pumpEvents(double seconds) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+  while (std::chrono::steady_clock::now() < end) Fl::wait(0.01);
+}
+
+std::vector<unsigned char> drawAndReadPixels(ModelerView* view) {
+  view->make_current();
+  view->draw();
+  std::vector<unsigned char> pixels(static_cast<std::size_t>(view->w()) * view->h() * 3);
+  glReadBuffer(GL_BACK);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glPixelStorei(GL_PACK_ROW_LENGTH, view->w());
+  glReadPixels(0, 0, view->w(), view->h(), GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
+  return pixels;
+}
+
+std::string readFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+std::string makeTempDir() {
+  char pattern[] = "/tmp/orvane-test-XXXXXX";
+  const char* dir = mkdtemp(pattern);
+  if (!dir) std::abort();
+  return dir;
+}
+
+}  // namespace gltest
