@@ -16,17 +16,17 @@ Dialog2::Dialog2() : Fl_Group(0, 0, 0, 0, "ok") {}
 
 int Dialog2::AskQuality() {
   done = false;
-  Fl_Window window(200, 100, "Enter JPEG quality setting");
-  Fl_Int_Input input(85, 30, 30, 20);
-  input.value("95");
-  Fl_Button ok(75, 60, 50, 20, "Ok");
-  ok.callback(OnQualityOk, this);
+  Fl_Window window(200, 100, "Enter JPEG quality setting");  // deletes its widgets on return
+  Fl_Int_Input* input = new Fl_Int_Input(85, 30, 30, 20);
+  input->value("95");
+  Fl_Button* ok = new Fl_Button(75, 60, 50, 20, "Ok");
+  ok->callback(OnQualityOk, this);
   window.end();
   window.callback(OnQualityOk, this);  // the window system's close request, and Escape
   window.show();
   while (!done) Fl::wait();
   end();
-  return parseQuality(input.value());
+  return parseQuality(input->value());
 }
 
 int parseQuality(const char* text) {
