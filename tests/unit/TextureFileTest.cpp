@@ -1,0 +1,71 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "ScratchDir.h"
+#include "model/TextureFile.h"
+
+namespace {
+
+// Distinct bytes, so a shifted or partial copy shows.
+std::string patternBytes(size_t count) {
+  std::string bytes;
+  for (size_t i = 0; i < count; ++i) bytes += static_cast<char>((i * 7 + 3) % 251);
+  return bytes;
+}
+
+struct ReadCase {
+  const char* name;
+  bool present;
+  size_t fileBytes;
+  TextureRead result;
+};
+
+// A 2 x 3 texture needs 18 bytes.
+TEST(TextureFile, FillsEveryTexelWhateverTheFileHolds) {
+  const ReadCase cases[] = {
+      {"complete", true, 18, TextureRead::Complete},
+      {"longer than needed", true, 30, TextureRead::Complete},
+      {"short", true, 10, TextureRead::Short},
+      {"empty", true, 0, TextureRead::Short},
+      {"missing", false, 0, TextureRead::Missing},
+  };
+  for (const ReadCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScratchDir dir;
+    ASSERT_TRUE(dir.ok());
+    const std::string path = dir.file("ground.raw");
+    const std::string bytes = patternBytes(c.fileBytes);
+    if (c.present) ScratchDir::write(path, bytes);
+
+    std::vector<unsigned char> texels(5, 0);  // earlier contents and size do not matter
+    EXPECT_EQ(readTextureFile(path, 2, 3, texels), c.result);
+    ASSERT_EQ(texels.size(), 18u);
+    for (size_t i = 0; i < texels.size(); ++i) {
+      const unsigned char expected =
+          i < bytes.size() ? static_cast<unsigned char>(bytes[i]) : kMissingTexel;
+      EXPECT_EQ(texels[i], expected) << "byte " << i;
+    }
+  }
+}
+
+TEST(TextureFile, CompleteReadHasNoMessage) {
+  EXPECT_EQ(textureProblemMessage("sample.raw", TextureRead::Complete, 128, 128), "");
+}
+
+TEST(TextureFile, MessagesNameTheFile) {
+  const std::string missing =
+      textureProblemMessage("/some/dir/sample.raw", TextureRead::Missing, 128, 128);
+  EXPECT_NE(missing.find("/some/dir/sample.raw"), std::string::npos) << missing;
+  EXPECT_NE(missing.find("cannot be opened"), std::string::npos) << missing;
+
+  const std::string shortFile = textureProblemMessage("ground.raw", TextureRead::Short, 128, 64);
+  EXPECT_NE(shortFile.find("ground.raw"), std::string::npos) << shortFile;
+  EXPECT_NE(shortFile.find("128 x 64"), std::string::npos) << shortFile;
+  EXPECT_NE(missing, shortFile);
+  EXPECT_EQ(missing.find('\n'), std::string::npos);  // one line on standard error
+  EXPECT_EQ(shortFile.find('\n'), std::string::npos);
+}
+
+}  // namespace
