@@ -3,7 +3,6 @@
 #include <GL/gl.h>
 #include <GL/glu.h>
 #include <GL/glx.h>
-#include <sys/stat.h>
 
 #include <cstdio>
 #include <map>
@@ -14,33 +13,9 @@
 
 namespace {
 
-// What tells a changed file: its size and modification time, or that it is missing.
-struct FileSignature {
-  bool exists = false;
-  off_t size = 0;
-  long long modifiedSeconds = 0;
-  long modifiedNanoseconds = 0;
-  bool operator==(const FileSignature& o) const {
-    return exists == o.exists && size == o.size && modifiedSeconds == o.modifiedSeconds &&
-           modifiedNanoseconds == o.modifiedNanoseconds;
-  }
-};
-
-FileSignature signatureOf(const std::string& path) {
-  FileSignature signature;
-  struct stat info;
-  if (stat(path.c_str(), &info) == 0) {
-    signature.exists = true;
-    signature.size = info.st_size;
-    signature.modifiedSeconds = info.st_mtim.tv_sec;
-    signature.modifiedNanoseconds = info.st_mtim.tv_nsec;
-  }
-  return signature;
-}
-
 struct Entry {
   GLuint texture = 0;
-  FileSignature signature;
+  std::vector<unsigned char> texels;  // what the texture was built from
   int width = 0, height = 0;
 };
 
@@ -54,16 +29,25 @@ Cache& cache() {
   return *instance;
 }
 
-}  // namespace
-
-void buildTextureImage(const std::string& fileName, int width, int height) {
+// Missing texels grey; one warning per file.
+std::vector<unsigned char> readTexels(const std::string& fileName, int width, int height) {
   static std::set<std::string>* warned = new std::set<std::string>();
   std::vector<unsigned char> texels;
   const TextureRead result = readTextureFile(fileName, width, height, texels);
   if (result != TextureRead::Complete && warned->insert(fileName).second) {
     std::fprintf(stderr, "%s\n", textureProblemMessage(fileName, result, width, height).c_str());
   }
+  return texels;
+}
+
+void buildMipmaps(const std::vector<unsigned char>& texels, int width, int height) {
   gluBuild2DMipmaps(GL_TEXTURE_2D, 3, width, height, GL_RGB, GL_UNSIGNED_BYTE, texels.data());
+}
+
+}  // namespace
+
+void buildTextureImage(const std::string& fileName, int width, int height) {
+  buildMipmaps(readTexels(fileName, width, height), width, height);
 }
 
 namespace TextureCache {
@@ -77,13 +61,15 @@ bool bind(const std::string& fileName, int width, int height) {
     state.context = context;
   }
   Entry& entry = state.entries[fileName];
-  const FileSignature signature = signatureOf(fileName);
+  // Reading the file is cheap; building the mipmaps is not. Comparing the bytes, not the
+  // file's time stamp, also catches an edit within one tick of a coarse file clock.
+  std::vector<unsigned char> texels = readTexels(fileName, width, height);
   const bool fresh = entry.texture == 0 || !glIsTexture(entry.texture);
   if (fresh) glGenTextures(1, &entry.texture);
   glBindTexture(GL_TEXTURE_2D, entry.texture);
-  if (fresh || !(entry.signature == signature) || entry.width != width || entry.height != height) {
-    buildTextureImage(fileName, width, height);
-    entry.signature = signature;
+  if (fresh || entry.texels != texels || entry.width != width || entry.height != height) {
+    buildMipmaps(texels, width, height);
+    entry.texels = std::move(texels);
     entry.width = width;
     entry.height = height;
   }

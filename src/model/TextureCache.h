@@ -2,9 +2,9 @@
 
 #include <string>
 
-// Texture images kept in texture objects of the current OpenGL context, one per file, and
-// read again only when the file's size or modification time changes, so an edited texture
-// file shows on the next draw.
+// Texture images kept in texture objects of the current OpenGL context, one per file. The
+// file is read on every bind and its mipmaps rebuilt only when its bytes changed, so an
+// edited texture file shows on the next draw.
 namespace TextureCache {
 
 // Binds the image of fileName, (re)building it when the file changed. Returns false when
