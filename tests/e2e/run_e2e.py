@@ -1,0 +1,317 @@
+#!/usr/bin/env python3
+"""End-to-end cases: the built program operated through real X events, one run per case.
+
+Usage: run_e2e.py --program PATH --textures DIR [--only NAME ...] [--keep-screens DIR]
+"""
+import argparse
+import os
+import re
+import struct
+import sys
+import time
+import traceback
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+
+from harness import CONTROL_TITLE, MODEL_TITLE, HarnessError, Modeler, wait_until  # noqa: E402
+
+RAY_CHOOSER = "Save RAY File"
+SAVE_POS_CHOOSER = "Save .pos File"
+OPEN_POS_CHOOSER = "Open .pos File"
+IMAGE_CHOOSER = "Save Frame As"
+QUALITY_PROMPT = "Enter JPEG quality setting"
+
+DEFAULT_POSE_LINE = "0.200000 3.141593 -20.000000 0.000000 0.000000 0.000000 0.000000"
+
+# Points in the model view for drags; the insect sits in its upper middle.
+DRAG_FROM = (170, 150)
+
+
+def check(condition, message):
+    if not condition:
+        raise AssertionError(message)
+
+
+def check_equal(actual, expected, what):
+    if actual != expected:
+        raise AssertionError("%s: expected %r, got %r" % (what, expected, actual))
+
+
+def wait_file(path, timeout=20.0, complete=lambda data: len(data) > 0):
+    """The file's bytes once it exists, satisfies `complete` and has stopped growing."""
+    last = [None]
+
+    def ready():
+        if not os.path.exists(path):
+            return None
+        with open(path, "rb") as f:
+            data = f.read()
+        if complete(data) and data == last[0]:
+            return data
+        last[0] = data
+        return None
+
+    return wait_until(ready, timeout, interval=0.1, what="file %s" % path)
+
+
+def save_ray_file(m, name):
+    path = m.path(name)
+    m.menu("File", "Save Raytracer File")
+    m.choose_file(RAY_CHOOSER, path)
+    return wait_file(path).decode()
+
+
+def camera_position_line(scene):
+    match = re.search(r"camera \{\n\tposition = \(([^)]*)\);", scene)
+    check(match is not None, "the scene has no camera block with a position line")
+    return match.group(1)
+
+
+def significant_change(before, after, what, minimum=200):
+    changed = after.differing_pixels(before, tolerance=8)
+    check(changed >= minimum, "%s: only %d pixels of the model view changed" % (what, changed))
+
+
+# ----- cases ------------------------------------------------------------------------------
+
+def case_file_exit_ends_with_status_0(m):
+    m.menu("File", "Exit")
+    check_equal(m.wait_exit(), 0, "exit code after File > Exit")
+
+
+def case_close_request_on_model_window_ends_with_status_0(m):
+    m.close_request(MODEL_TITLE)
+    check_equal(m.wait_exit(), 0, "exit code after closing the Model window")
+
+
+def case_close_request_on_control_window_ends_with_status_0(m):
+    m.close_request(CONTROL_TITLE)
+    check_equal(m.wait_exit(), 0, "exit code after closing the Orvane Modeler window")
+
+
+def case_escape_closes_no_window(m):
+    for line, title in enumerate((MODEL_TITLE, CONTROL_TITLE), start=1):
+        m.key(title, "Escape")
+        # A click handled after the key shows that the key went through the event loop.
+        m.click_browser_line(line)
+        check(m.alive(), "the program ended after Escape in %r" % title)
+        for other in (MODEL_TITLE, CONTROL_TITLE):
+            check(m.find(other) is not None,
+                  "window %r is gone after Escape in %r" % (other, title))
+
+
+def case_ray_file_holds_header_camera_and_spheres(m):
+    scene = save_ray_file(m, "scene.ray")
+    check_equal(scene.split("\n", 1)[0], "QRX-raytracer 1.0", "first line of the scene")
+    check("camera {" in scene, "the scene has no camera block")
+    spheres = scene.count("sphere {")
+    check(spheres >= 20, "the scene has only %d spheres" % spheres)
+    check("Warning: Ray file may render differently." in m.stderr_text(),
+          "no warning on standard error")
+
+
+def case_ray_file_in_missing_directory_alerts_and_writes_nothing(m):
+    missing_dir = m.path("no-such-dir")
+    target = os.path.join(missing_dir, "scene.ray")
+    m.menu("File", "Save Raytracer File")
+    m.choose_file(RAY_CHOOSER, target)
+    alert = m.wait_alert()
+    check(alert.width < 600 and alert.height < 300, "the alert is not small: %r" % alert)
+    m.dismiss_alert(alert)
+    check(not os.path.exists(target) and not os.path.exists(missing_dir),
+          "a file or directory was created")
+    check(m.alive() and m.find(CONTROL_TITLE) and m.find(MODEL_TITLE),
+          "the program did not go on after the alert")
+
+
+def case_drags_with_each_button_change_the_picture(m):
+    moves = {1: (230, 180), 2: (220, 190), 3: (170, 230)}
+    for button, end in moves.items():
+        before = m.model_image()
+        after = m.drag(MODEL_TITLE, DRAG_FROM, end, button=button)
+        significant_change(before, after, "drag with button %d" % button)
+
+
+def case_left_drag_moves_the_exported_camera(m):
+    first = camera_position_line(save_ray_file(m, "before.ray"))
+    m.drag(MODEL_TITLE, DRAG_FROM, (240, 170), button=1)
+    second = camera_position_line(save_ray_file(m, "after.ray"))
+    check(first != second, "camera position unchanged by the drag: %s" % first)
+
+
+def slider_rows(m):
+    """Slider bands (a label band is shorter than a slider's 20 pixels)."""
+    return [band for band in m.slider_column_rows() if band[1] - band[0] >= 14]
+
+
+def case_browser_selection_shows_rows_in_control_order(m):
+    check_equal(slider_rows(m), [], "slider rows at start")
+    m.click_browser_line(1)
+    only_first = m.stable_image(CONTROL_TITLE)
+    m.click_browser_line(3)
+    check_equal(len(slider_rows(m)), 1, "slider rows after a plain click on line 3")
+    m.click_browser_line(1)
+    m.click_browser_line(3, modifiers=("ctrl",))
+    rows = slider_rows(m)
+    check_equal(len(rows), 2, "slider rows after selecting lines 1 and 3")
+    # Control 0 stays on top: the upper row looks exactly as when it was alone.
+    both = m.stable_image(CONTROL_TITLE)
+    top = rows[0][1] + 1
+    check(only_first.crop(145, 25, 225, top - 25) == both.crop(145, 25, 225, top - 25),
+          "the top row is not control 0's")
+    # Selecting line 3 first and line 1 second gives the same column.
+    m.click_browser_line(3)
+    m.click_browser_line(1, modifiers=("ctrl",))
+    check(m.stable_image(CONTROL_TITLE).crop(145, 25, 225, 300)
+          == both.crop(145, 25, 225, 300), "selection order changed the slider column")
+
+
+def case_slider_drag_redraws_the_model_at_once(m):
+    m.click_browser_line(9)  # "Wave"
+    rows = slider_rows(m)
+    check_equal(len(rows), 1, "slider rows after selecting Wave")
+    y = (rows[0][0] + rows[0][1]) // 2
+    before = m.model_image()
+    start = m.to_screen(CONTROL_TITLE, 320, y)
+    m.xdo("mousemove", *start)
+    m.xdo("mousedown", 1)
+    try:
+        for dx in range(-10, -161, -10):
+            m.xdo("mousemove", start[0] + dx, start[1])
+            time.sleep(0.02)
+        # The picture changes while the slider is still held.
+        after = m.wait_image_change(MODEL_TITLE, before, timeout=10)
+    finally:
+        m.xdo("mouseup", 1)
+    significant_change(before, after, "Wave slider drag")
+
+
+def case_animation_makes_the_insect_walk(m):
+    still = m.model_image()
+    m.menu("Animate", "Enable")
+    pictures = set()
+
+    def several_pictures():
+        pictures.add(m.grab(MODEL_TITLE))
+        return len(pictures) >= 4
+
+    wait_until(several_pictures, 10, interval=0.1, what="the animation to show new pictures")
+    check(any(p.differing_pixels(still, tolerance=8) > 100 for p in pictures),
+          "the animation changes almost nothing")
+
+
+def case_position_file_saves_pose_and_restores_picture(m):
+    first = m.model_image()
+    path = m.path("pose.pos")
+    m.menu("File", "Save Position File")
+    m.choose_file(SAVE_POS_CHOOSER, path)
+    text = wait_file(path, complete=lambda d: d.count(b"\n") >= 29).decode()
+    lines = text.split("\n")
+    check_equal(len(lines), 30, "lines in the position file (with the empty tail)")
+    check_equal(lines[-1], "", "end of the position file")
+    check_equal(lines[0], DEFAULT_POSE_LINE, "camera line")
+    check_equal([line.split(" ")[0] for line in lines[1:29]], [str(i) for i in range(28)],
+                "control indices")
+
+    turned = m.drag(MODEL_TITLE, DRAG_FROM, (250, 200), button=1)
+    significant_change(first, turned, "rotation before reopening")
+
+    m.menu("File", "Open Position File")
+    m.choose_file(OPEN_POS_CHOOSER, path)
+    wait_until(lambda: m.grab(MODEL_TITLE).differing_pixels(first, tolerance=8) < 50, 20,
+               what="the Model window to show the saved pose again")
+    restored = m.model_image()
+    differing = restored.differing_pixels(first, tolerance=8)
+    check(differing < 50, "%d pixels differ from the saved pose's picture" % differing)
+
+
+def png_size(data):
+    check(data[:8] == b"\x89PNG\r\n\x1a\n", "not a PNG file")
+    check_equal(data[12:16], b"IHDR", "first PNG chunk")
+    width, height, depth, colour = struct.unpack(">IIBB", data[16:26])
+    return width, height, depth, colour
+
+
+def case_frame_saves_as_png_and_as_jpeg_after_quality_prompt(m):
+    png = m.path("frame.png")
+    m.menu("File", "Save Image File")
+    m.choose_file(IMAGE_CHOOSER, png)
+    data = wait_file(png, complete=lambda d: d.endswith(b"IEND\xaeB`\x82"))
+    check_equal(png_size(data), (340, 296, 8, 2), "PNG width, height, depth, colour type")
+
+    jpg = m.path("frame.jpg")
+    m.menu("File", "Save Image File")
+    m.window(IMAGE_CHOOSER)
+    m.wait_drawn(IMAGE_CHOOSER)
+    # The "Show:" choice at the chooser's top lists *.png, *.jpg, All Files, Custom Filter.
+    m.pick_choice(IMAGE_CHOOSER, 170, 22, 1, 4)
+    m.choose_file(IMAGE_CHOOSER, jpg)
+    prompt = m.window(QUALITY_PROMPT)
+    m.wait_drawn(QUALITY_PROMPT)
+    check(not os.path.exists(jpg), "the JPEG was written before the prompt was answered")
+    m.click(QUALITY_PROMPT, 100, 70)  # the "Ok" button
+    m.wait_gone(QUALITY_PROMPT)
+    data = wait_file(jpg, complete=lambda d: d.endswith(b"\xff\xd9"))
+    check_equal(data[:2], b"\xff\xd8", "JPEG start marker")
+    check(prompt is not None, "no quality prompt")
+
+
+CASES = [
+    case_file_exit_ends_with_status_0,
+    case_close_request_on_model_window_ends_with_status_0,
+    case_close_request_on_control_window_ends_with_status_0,
+    case_escape_closes_no_window,
+    case_ray_file_holds_header_camera_and_spheres,
+    case_ray_file_in_missing_directory_alerts_and_writes_nothing,
+    case_drags_with_each_button_change_the_picture,
+    case_left_drag_moves_the_exported_camera,
+    case_browser_selection_shows_rows_in_control_order,
+    case_slider_drag_redraws_the_model_at_once,
+    case_animation_makes_the_insect_walk,
+    case_position_file_saves_pose_and_restores_picture,
+    case_frame_saves_as_png_and_as_jpeg_after_quality_prompt,
+]
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__)
+    parser.add_argument("--program", required=True)
+    parser.add_argument("--textures", required=True)
+    parser.add_argument("--only", action="append", default=[],
+                        help="run only cases whose name contains this text")
+    parser.add_argument("--keep-screens", help="save a picture of the screen when a case fails")
+    args = parser.parse_args()
+
+    passed = failed = 0
+    for case in CASES:
+        name = case.__name__[len("case_"):]
+        if args.only and not any(part in name for part in args.only):
+            continue
+        started = time.monotonic()
+        try:
+            with Modeler(args.program, args.textures) as m:
+                try:
+                    case(m)
+                except BaseException:
+                    if args.keep_screens:
+                        os.makedirs(args.keep_screens, exist_ok=True)
+                        try:
+                            m.x.grab(0, 0, 1280, 1024).save_png(
+                                os.path.join(args.keep_screens, name + ".png"))
+                        except Exception:
+                            pass
+                    sys.stdout.write(m.stderr_text())
+                    raise
+            passed += 1
+            print("PASS %s (%.1f s)" % (name, time.monotonic() - started), flush=True)
+        except (AssertionError, HarnessError, Exception):
+            failed += 1
+            print("FAIL %s (%.1f s)" % (name, time.monotonic() - started), flush=True)
+            traceback.print_exc(file=sys.stdout)
+            sys.stdout.flush()
+    print("%d passed, %d failed" % (passed, failed))
+    return 1 if failed or passed == 0 else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
