@@ -1,0 +1,40 @@
+#include "GlCanvas.h"
+
+#include <FL/Fl.H>
+#include <GL/gl.h>
+
+#include "GlTestSupport.h"
+
+GlCanvas::GlCanvas(int width, int height) : Fl_Gl_Window(width, height, "GlCanvas") {
+  mode(FL_RGB | FL_DOUBLE | FL_DEPTH);
+  end();
+  show();
+  gltest::pumpEvents(0.2);
+  make_current();
+}
+
+void GlCanvas::beginScene(double extent) {
+  make_current();
+  glViewport(0, 0, w(), h());
+  glMatrixMode(GL_PROJECTION);
+  glLoadIdentity();
+  glOrtho(-extent, extent, -extent, extent, -extent, extent);
+  glMatrixMode(GL_MODELVIEW);
+  glLoadIdentity();
+  glDisable(GL_CULL_FACE);
+  glEnable(GL_DEPTH_TEST);
+  glEnable(GL_LIGHTING);
+  glEnable(GL_LIGHT0);
+  glEnable(GL_NORMALIZE);
+  glClearColor(0, 0, 0, 1);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
+std::vector<unsigned char> GlCanvas::readPixels() {
+  std::vector<unsigned char> pixels(static_cast<std::size_t>(w()) * h() * 3);
+  glReadBuffer(GL_BACK);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glPixelStorei(GL_PACK_ROW_LENGTH, w());
+  glReadPixels(0, 0, w(), h(), GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
+  return pixels;
+}
