@@ -5,7 +5,6 @@
 #include <FL/fl_ask.H>
 #include <GL/gl.h>
 
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -16,19 +15,10 @@
 
 namespace {
 
-// The pattern the chooser's file list is filtered with: one of its tab-separated filters,
-// or "" for its own "All Files" and custom entries.
+// The pattern the chooser's file list is filtered with right now: Fl_File_Chooser::filter()
+// gives the active one ("*.jpg" once the user picks it), not the whole tab-separated list.
 std::string activePattern(Fl_File_Chooser* chooser) {
-  const std::string patterns = chooser->filter() ? chooser->filter() : "";
-  int index = chooser->filter_value();
-  std::size_t start = 0;
-  while (index-- > 0) {
-    start = patterns.find('\t', start);
-    if (start == std::string::npos) return "";
-    ++start;
-  }
-  const std::size_t end = patterns.find('\t', start);
-  return patterns.substr(start, end == std::string::npos ? std::string::npos : end - start);
+  return chooser->filter() ? chooser->filter() : "";
 }
 
 }  // namespace
