@@ -7,41 +7,12 @@
 #include <set>
 #include <vector>
 
+#include "DrawStateRestore.h"
 #include "GlCanvas.h"
 #include "draw/DrawState.h"
 #include "draw/Primitives.h"
 
 namespace {
-
-// Puts the process-wide drawing settings back after a test.
-class DrawStateRestore {
- public:
-  DrawStateRestore() : saved_(copy()) {}
-  ~DrawStateRestore() {
-    DrawState& state = DrawState::current();
-    state.mode = saved_.mode;
-    state.quality = saved_.quality;
-    std::copy(saved_.ambient, saved_.ambient + 4, state.ambient);
-    std::copy(saved_.diffuse, saved_.diffuse + 4, state.diffuse);
-    state.reuseGeometry = saved_.reuseGeometry;
-  }
-
- private:
-  struct Saved {
-    DrawMode mode;
-    Quality quality;
-    float ambient[4], diffuse[4];
-    bool reuseGeometry;
-  };
-  static Saved copy() {
-    const DrawState& state = DrawState::current();
-    Saved s{state.mode, state.quality, {}, {}, state.reuseGeometry};
-    std::copy(state.ambient, state.ambient + 4, s.ambient);
-    std::copy(state.diffuse, state.diffuse + 4, s.diffuse);
-    return s;
-  }
-  Saved saved_;
-};
 
 struct Point {
   double x, y, z;
