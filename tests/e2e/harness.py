@@ -81,6 +81,10 @@ class Modeler:
                        what="the windows to move apart")
             self.wait_drawn(CONTROL_TITLE)
             self.wait_drawn(MODEL_TITLE)
+            # Measured while no line is selected: a selected line has no dark text.
+            self.browser_lines = self._browser_line_centres()
+            if len(self.browser_lines) < 15:
+                raise HarnessError("found only %d browser lines" % len(self.browser_lines))
         except BaseException:
             self.close()
             raise
@@ -344,7 +348,7 @@ class Modeler:
 
     # ----- the control window ---------------------------------------------------------
 
-    def browser_line_centres(self):
+    def _browser_line_centres(self):
         """Middle y (control-window coordinates) of each visible browser line, found
         from the dark text pixels, so it follows the font's real line height."""
         bx, by, bw, bh = BROWSER_BOX
@@ -366,8 +370,8 @@ class Modeler:
 
     def click_browser_line(self, line, modifiers=()):
         """Clicks line `line` (1 for the first) of the browser of controls."""
-        centres = self.browser_line_centres()
-        if line > len(centres):
+        centres = self.browser_lines
+        if not 1 <= line <= len(centres):
             raise HarnessError("browser line %d is not visible" % line)
         before = self.stable_image(CONTROL_TITLE)
         self.click(CONTROL_TITLE, 40, centres[line - 1], modifiers=modifiers)

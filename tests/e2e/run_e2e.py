@@ -13,7 +13,8 @@ import traceback
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from harness import CONTROL_TITLE, MODEL_TITLE, HarnessError, Modeler, wait_until  # noqa: E402
+from harness import (CONTROL_TITLE, MODEL_TITLE, SLIDER_COLUMN, HarnessError,  # noqa: E402
+                     Modeler, wait_until)
 
 RAY_CHOOSER = "Save RAY File"
 SAVE_POS_CHOOSER = "Save .pos File"
@@ -144,26 +145,36 @@ def slider_rows(m):
     return [band for band in m.slider_column_rows() if band[1] - band[0] >= 14]
 
 
+ROW_HEIGHT = 40  # a shown control: its label above its slider
+
+
+def slider_row_picture(image, row):
+    x, y, width, _ = SLIDER_COLUMN
+    return image.crop(x, y + row * ROW_HEIGHT, width, ROW_HEIGHT)
+
+
 def case_browser_selection_shows_rows_in_control_order(m):
     check_equal(slider_rows(m), [], "slider rows at start")
     m.click_browser_line(1)
-    only_first = m.stable_image(CONTROL_TITLE)
+    only_first = slider_row_picture(m.stable_image(CONTROL_TITLE), 0)
     m.click_browser_line(3)
     check_equal(len(slider_rows(m)), 1, "slider rows after a plain click on line 3")
+    only_third = slider_row_picture(m.stable_image(CONTROL_TITLE), 0)
+    check(only_first != only_third, "lines 1 and 3 show the same row")
+
     m.click_browser_line(1)
     m.click_browser_line(3, modifiers=("ctrl",))
-    rows = slider_rows(m)
-    check_equal(len(rows), 2, "slider rows after selecting lines 1 and 3")
-    # Control 0 stays on top: the upper row looks exactly as when it was alone.
+    check_equal(len(slider_rows(m)), 2, "slider rows after selecting lines 1 and 3")
     both = m.stable_image(CONTROL_TITLE)
-    top = rows[0][1] + 1
-    check(only_first.crop(145, 25, 225, top - 25) == both.crop(145, 25, 225, top - 25),
-          "the top row is not control 0's")
+    check(slider_row_picture(both, 0) == only_first, "the top row is not line 1's control")
+    check(slider_row_picture(both, 1) == only_third, "the second row is not line 3's control")
+
     # Selecting line 3 first and line 1 second gives the same column.
     m.click_browser_line(3)
     m.click_browser_line(1, modifiers=("ctrl",))
-    check(m.stable_image(CONTROL_TITLE).crop(145, 25, 225, 300)
-          == both.crop(145, 25, 225, 300), "selection order changed the slider column")
+    x, y, width, height = SLIDER_COLUMN
+    check(m.stable_image(CONTROL_TITLE).crop(x, y, width, height)
+          == both.crop(x, y, width, height), "selection order changed the slider column")
 
 
 def case_slider_drag_redraws_the_model_at_once(m):
@@ -232,6 +243,21 @@ def png_size(data):
     return width, height, depth, colour
 
 
+def jpeg_size(data):
+    """Width and height from the first start-of-frame segment."""
+    check_equal(data[:2], b"\xff\xd8", "JPEG start marker")
+    i = 2
+    while i + 9 < len(data):
+        check_equal(data[i], 0xFF, "JPEG marker byte at %d" % i)
+        marker = data[i + 1]
+        length = struct.unpack(">H", data[i + 2:i + 4])[0]
+        if 0xC0 <= marker <= 0xCF and marker not in (0xC4, 0xC8, 0xCC):
+            height, width = struct.unpack(">HH", data[i + 5:i + 9])
+            return width, height
+        i += 2 + length
+    raise AssertionError("no frame header in the JPEG file")
+
+
 def case_frame_saves_as_png_and_as_jpeg_after_quality_prompt(m):
     png = m.path("frame.png")
     m.menu("File", "Save Image File")
@@ -246,14 +272,13 @@ def case_frame_saves_as_png_and_as_jpeg_after_quality_prompt(m):
     # The "Show:" choice at the chooser's top lists *.png, *.jpg, All Files, Custom Filter.
     m.pick_choice(IMAGE_CHOOSER, 170, 22, 1, 4)
     m.choose_file(IMAGE_CHOOSER, jpg)
-    prompt = m.window(QUALITY_PROMPT)
+    m.window(QUALITY_PROMPT)
     m.wait_drawn(QUALITY_PROMPT)
     check(not os.path.exists(jpg), "the JPEG was written before the prompt was answered")
     m.click(QUALITY_PROMPT, 100, 70)  # the "Ok" button
     m.wait_gone(QUALITY_PROMPT)
     data = wait_file(jpg, complete=lambda d: d.endswith(b"\xff\xd9"))
-    check_equal(data[:2], b"\xff\xd8", "JPEG start marker")
-    check(prompt is not None, "no quality prompt")
+    check_equal(jpeg_size(data), (340, 296), "JPEG width and height")
 
 
 CASES = [
