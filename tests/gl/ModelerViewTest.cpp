@@ -432,13 +432,18 @@ TEST(ModelerViewDraw, LeavesIdentityModelviewAndFixedLightsInWorldDirections) {
 
 // --- Camera::applyView
 
-class CameraApplyView : public ::testing::TestWithParam<CameraPose> {};
+struct NamedPose {
+  const char* name;
+  CameraPose pose;
+};
+
+class CameraApplyView : public ::testing::TestWithParam<NamedPose> {};
 
 TEST_P(CameraApplyView, MultipliesTheCurrentMatrixByWhatGluLookAtWould) {
   PlainViewWindow window(300, 200);
   window.view->make_current();
   Camera camera;
-  camera.setPose(GetParam());
+  camera.setPose(GetParam().pose);
 
   // Onto the identity projection.
   glMatrixMode(GL_PROJECTION);
@@ -477,10 +482,12 @@ TEST_P(CameraApplyView, MultipliesTheCurrentMatrixByWhatGluLookAtWould) {
 
 INSTANTIATE_TEST_SUITE_P(
     Poses, CameraApplyView,
-    ::testing::Values(CameraPose(),                                          // default
-                      poseWith(2.0f, 0.7f, -7.0f, Vector3(1, -2, 0.5f)),     // upside down
-                      poseWith(0.4f, -1.3f, 5.0f, Vector3(-3, 0.25f, 2)),    // positive dolly
-                      poseWith(5.5f, 10.0f, -30.0f, Vector3(0, 4, -8))));    // past a wrap
+    ::testing::Values(NamedPose{"Default", CameraPose()},
+                      NamedPose{"UpsideDown", poseWith(2.0f, 0.7f, -7.0f, Vector3(1, -2, 0.5f))},
+                      NamedPose{"PositiveDolly",
+                                poseWith(0.4f, -1.3f, 5.0f, Vector3(-3, 0.25f, 2))},
+                      NamedPose{"PastAWrap", poseWith(5.5f, 10.0f, -30.0f, Vector3(0, 4, -8))}),
+    [](const ::testing::TestParamInfo<NamedPose>& info) { return info.param.name; });
 
 TEST(CameraApplyViewScene, WritesOneCameraBlockPerCallWhileAFileIsOpen) {
   PlainViewWindow window(300, 200);
