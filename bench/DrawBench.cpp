@@ -55,7 +55,7 @@ constexpr Quality kMemoryQuality = Poor;
 constexpr int kMemorySegments = 12;
 
 struct Options {
-  double drawBudgetSeconds = 60;  // for the whole quality x segments table
+  double drawBudgetSeconds = 45;  // for the whole quality x segments table
   int minPairs = 5;
   int maxPairs = 25;
   int memoryPasses = 10000;
