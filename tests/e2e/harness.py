@@ -6,7 +6,7 @@ import tempfile
 import time
 
 from xlib import XConnection
-from xvfb import Xvfb
+from xvfb import Xvfb, die_with_parent
 
 CONTROL_TITLE = "Orvane Modeler"
 MODEL_TITLE = "Model"
@@ -71,7 +71,8 @@ class Modeler:
             with open(self.stderr_path, "wb") as err:
                 self.process = subprocess.Popen([self.program], cwd=self.workdir, env=self.env,
                                                 stdin=subprocess.DEVNULL,
-                                                stdout=subprocess.DEVNULL, stderr=err)
+                                                stdout=subprocess.DEVNULL, stderr=err,
+                                                preexec_fn=die_with_parent)
             control = self.window(CONTROL_TITLE)
             model = self.window(MODEL_TITLE)
             self.x.move(control.id, *CONTROL_AT)
@@ -307,7 +308,8 @@ class Modeler:
             self._stop_clipboard()
         self.clipboard = subprocess.Popen(["xclip", "-quiet", "-selection", "clipboard", "-i"],
                                           env=self.env, stdin=subprocess.PIPE,
-                                          stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+                                          stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                                          preexec_fn=die_with_parent)
         self.clipboard.stdin.write(text.encode())
         self.clipboard.stdin.close()
         wait_until(self.x.clipboard_owned, self.timeout, what="xclip to own the clipboard")

@@ -6,6 +6,7 @@ Usage: run_e2e.py --program PATH --textures DIR [--only NAME ...] [--keep-screen
 import argparse
 import os
 import re
+import signal
 import struct
 import sys
 import time
@@ -306,6 +307,9 @@ def main():
                         help="run only cases whose name contains this text")
     parser.add_argument("--keep-screens", help="save a picture of the screen when a case fails")
     args = parser.parse_args()
+    # A test runner's timeout sends SIGTERM: unwind so that every case closes its
+    # program and its Xvfb.
+    signal.signal(signal.SIGTERM, lambda *_: sys.exit(128 + signal.SIGTERM))
 
     passed = failed = 0
     for case in CASES:
