@@ -212,9 +212,6 @@ class Modeler:
         w = self.window(title)
         return w.x + x, w.y + y
 
-    def move_pointer(self, title, x, y):
-        self.xdo("mousemove", *self.to_screen(title, x, y))
-
     def click(self, title, x, y, button=1, modifiers=()):
         sx, sy = self.to_screen(title, x, y)
         self.xdo("mousemove", sx, sy)

@@ -14,8 +14,8 @@ import traceback
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from harness import (CONTROL_TITLE, MODEL_TITLE, SLIDER_COLUMN, HarnessError,  # noqa: E402
-                     Modeler, wait_until)
+from harness import (CONTROL_TITLE, MODEL_TITLE, SLIDER_COLUMN, Modeler,  # noqa: E402
+                     wait_until)
 
 RAY_CHOOSER = "Save RAY File"
 SAVE_POS_CHOOSER = "Save .pos File"
@@ -333,7 +333,7 @@ def main():
                     raise
             passed += 1
             print("PASS %s (%.1f s)" % (name, time.monotonic() - started), flush=True)
-        except (AssertionError, HarnessError, Exception):
+        except Exception:  # a failed check, a harness time-out or a broken run alike
             failed += 1
             print("FAIL %s (%.1f s)" % (name, time.monotonic() - started), flush=True)
             traceback.print_exc(file=sys.stdout)
