@@ -20,7 +20,12 @@ cmake --build "$root/build-test" -j "$jobs"
 echo "== Build and test with AddressSanitizer and UndefinedBehaviorSanitizer"
 cmake -S "$root" -B "$root/build-asan" -DCMAKE_BUILD_TYPE=Debug -DORVANE_SANITIZE=ON >/dev/null
 cmake --build "$root/build-asan" -j "$jobs"
-(cd "$root/build-asan" && ctest --output-on-failure)
+# Leaks that Mesa, X, fontconfig and FLTK keep until exit are suppressed; see the file.
+(cd "$root/build-asan" &&
+  ASAN_OPTIONS=detect_leaks=1 \
+  LSAN_OPTIONS="suppressions=$root/tests/sanitizers/lsan.supp:print_suppressions=0" \
+  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+  ctest --output-on-failure)
 
 if [ -x "$root/scripts/fuzz.sh" ]; then
   echo "== Fuzz the position file reader"

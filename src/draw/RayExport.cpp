@@ -1,11 +1,11 @@
 #include "draw/RayExport.h"
 
 #include <GL/gl.h>
-#include <sys/stat.h>
 
 #include <cstdio>
 #include <cstdlib>
 
+#include "app/Files.h"
 #include "draw/DrawState.h"
 #include "draw/SceneText.h"
 
@@ -14,12 +14,6 @@ namespace {
 void bailOutWithoutFile() {
   std::fprintf(stderr, "No .ray file opened for writing, bailing out.\n");
   std::exit(-1);
-}
-
-// Only a regular file is removed: a device or pipe the user chose stays as it was.
-void removeIncompleteFile(const std::string& path) {
-  struct stat info;
-  if (stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode)) std::remove(path.c_str());
 }
 
 }  // namespace

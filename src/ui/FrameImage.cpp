@@ -2,7 +2,12 @@
 
 #include <CImg.h>
 
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+
+#include "app/Files.h"
 
 bool SaveFrameImage(const char* fileName, const unsigned char* pixels, int width, int height,
                     const char* extension, int quality, std::string* error) {
@@ -14,15 +19,44 @@ bool SaveFrameImage(const char* fileName, const unsigned char* pixels, int width
       for (int channel = 0; channel < 3; ++channel) image(x, y, 0, channel) = row[x * 3 + channel];
     }
   }
+  const bool jpeg = std::strcmp(extension, ".jpg") == 0;
+  if (!jpeg && std::strcmp(extension, ".png") != 0) return true;  // no format chosen: nothing
+
+  // Encode into memory first: libjpeg ends the process on a write error, so the encoder
+  // never sees the real file. Then write the bytes and check every step.
+  char* encoded = nullptr;
+  std::size_t encodedSize = 0;
+  std::FILE* memory = open_memstream(&encoded, &encodedSize);
+  if (!memory) {
+    if (error) *error = std::string("out of memory encoding ") + fileName;
+    return false;
+  }
   try {
-    if (std::strcmp(extension, ".jpg") == 0) {
+    if (jpeg) {
       // A negative quality becomes a large unsigned one, which the writer caps at 100.
-      image.save_jpeg(fileName, static_cast<unsigned int>(quality));
-    } else if (std::strcmp(extension, ".png") == 0) {
-      image.save_png(fileName);
+      image.save_jpeg(memory, static_cast<unsigned int>(quality));
+    } else {
+      image.save_png(memory);
     }
   } catch (const cimg_library::CImgException& failure) {
-    if (error) *error = failure.what();
+    std::fclose(memory);
+    std::free(encoded);
+    if (error) *error = std::string("cannot encode ") + fileName + ": " + failure.what();
+    return false;
+  }
+  std::fclose(memory);
+
+  std::FILE* file = std::fopen(fileName, "wb");
+  bool written = false;
+  if (file) {
+    written = std::fwrite(encoded, 1, encodedSize, file) == encodedSize;
+    written = (std::fclose(file) == 0) && written;
+  }
+  const int reason = errno;
+  std::free(encoded);
+  if (!written) {
+    if (file) removeIncompleteFile(fileName);
+    if (error) *error = std::string("cannot write ") + fileName + ": " + std::strerror(reason);
     return false;
   }
   return true;

@@ -52,7 +52,7 @@ void MainWindow::SaveImageFile() {
   std::string error;
   if (!SaveFrameImage(name.c_str(), pixels.data(), width, height, extension.c_str(), quality,
                       &error)) {
-    fl_alert("Could not save the image\n%s\nChoose a folder you can write to and save again.",
-             name.c_str());
+    fl_alert("Could not save the image\n%s\n(%s)\nChoose a folder you can write to and save again.",
+             name.c_str(), error.c_str());
   }
 }

@@ -201,6 +201,21 @@ TEST_F(FrameImageTest, UnwritablePathReturnsFalseWithTheLibrarysReason) {
   }
 }
 
+TEST_F(FrameImageTest, WriteErrorReturnsFalseAndLeavesADeviceAlone) {
+  const unsigned char pixels[3] = {1, 2, 3};
+  for (const char* extension : {".png", ".jpg"}) {
+    SCOPED_TRACE(extension);
+    std::string error;
+    bool saved = true;
+    testing::internal::CaptureStderr();
+    EXPECT_NO_THROW(saved = SaveFrameImage("/dev/full", pixels, 1, 1, extension, 95, &error));
+    testing::internal::GetCapturedStderr();
+    EXPECT_FALSE(saved);
+    EXPECT_NE(error.find("/dev/full"), std::string::npos) << error;
+    EXPECT_TRUE(std::filesystem::exists("/dev/full"));
+  }
+}
+
 TEST(ParseQualityTest, ReadsTheLeadingDecimalIntegerLikeTheStandardConversion) {
   struct Case {
     const char* text;
