@@ -9,7 +9,7 @@
 namespace GeometryCache {
 namespace {
 
-using Key = std::tuple<Surface, double, double, double, int>;
+using Key = std::tuple<Surface, double, double, double, int, bool>;
 
 struct Cache {
   const void* context = nullptr;  // the context the lists live in
@@ -28,7 +28,7 @@ void deleteLists(Cache& c) {
 
 }  // namespace
 
-void draw(Surface surface, double a, double b, double c, int slices,
+void draw(Surface surface, double a, double b, double c, int slices, bool filled,
           const std::function<void()>& build) {
   Cache& state = cache();
   const void* context = glXGetCurrentContext();
@@ -36,7 +36,7 @@ void draw(Surface surface, double a, double b, double c, int slices,
     state.lists.clear();  // they belong to the other context
     state.context = context;
   }
-  const Key key(surface, a, b, c, slices);
+  const Key key(surface, a, b, c, slices, filled);
   auto found = state.lists.find(key);
   if (found == state.lists.end()) {
     if (state.lists.size() >= kCapacity) deleteLists(state);

@@ -16,8 +16,10 @@ enum class Surface { Sphere, CylinderSide, DiskInside, DiskOutside };
 // stays bounded and drawing stays correct, only slower.
 constexpr std::size_t kCapacity = 1024;
 
-// Draws the surface from its list, building the list with build() the first time.
-void draw(Surface surface, double a, double b, double c, int slices,
+// Draws the surface from its list, building the list with build() the first time. A
+// surface is kept once for filled drawing and once for outlines (filled says which), as
+// the two may be built differently.
+void draw(Surface surface, double a, double b, double c, int slices, bool filled,
           const std::function<void()>& build);
 // Forgets every list, e.g. when the view gets a new context.
 void clear();

@@ -3,10 +3,13 @@
 #include <GL/gl.h>
 #include <GL/glu.h>
 
+#include <vector>
+
 #include "draw/DrawState.h"
 #include "draw/GeometryCache.h"
 #include "draw/RayExport.h"
 #include "draw/SceneText.h"
+#include "draw/SurfaceMesh.h"
 
 namespace {
 
@@ -37,10 +40,38 @@ void buildSurface(Surface surface, double a, double b, double c, int n) {
   gluDeleteQuadric(quadric);
 }
 
+// Builds the filled surface as one triangle list: the triangles the rasteriser makes of
+// GLU's strips, same vertices in the same order, so the pixels are the same; but a display
+// list of one primitive replays as one draw whose shared vertices are lit once, where
+// GLU's strips are a draw each. Leaves the current normal and texture coordinate as GLU
+// does.
+void buildTriangles(Surface surface, double a, double b, double c, int n) {
+  const std::vector<SurfaceMesh::Strip> strips = SurfaceMesh::gluStrips(surface, a, b, c, n);
+  if (strips.empty()) return;
+  glBegin(GL_TRIANGLES);
+  for (const SurfaceMesh::Vertex& v : SurfaceMesh::fillTriangles(strips)) {
+    glNormal3fv(v.normal);
+    glTexCoord2fv(v.texCoord);
+    glVertex3fv(v.position);
+  }
+  glEnd();
+  const SurfaceMesh::Vertex& last = strips.back().vertices.back();
+  glNormal3fv(last.normal);
+  glTexCoord2fv(last.texCoord);
+}
+
 void drawSurface(Surface surface, double a, double b, double c) {
   const int n = slicesFor(DrawState::current().quality);
   if (DrawState::current().reuseGeometry) {
-    GeometryCache::draw(surface, a, b, c, n, [=] { buildSurface(surface, a, b, c, n); });
+    // Outlines keep GLU's strips: their edge flags hide the strips' inner diagonals.
+    const bool filled = DrawState::current().mode != Wireframe;
+    GeometryCache::draw(surface, a, b, c, n, filled, [=] {
+      if (filled) {
+        buildTriangles(surface, a, b, c, n);
+      } else {
+        buildSurface(surface, a, b, c, n);
+      }
+    });
   } else {
     buildSurface(surface, a, b, c, n);
   }
