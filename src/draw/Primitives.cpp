@@ -1,12 +1,12 @@
 #include "draw/Primitives.h"
 
 #include <GL/gl.h>
-#include <GL/glu.h>
 
 #include <vector>
 
 #include "draw/DrawState.h"
 #include "draw/GeometryCache.h"
+#include "draw/GluSurface.h"
 #include "draw/RayExport.h"
 #include "draw/SceneText.h"
 #include "draw/SurfaceMesh.h"
@@ -14,31 +14,6 @@
 namespace {
 
 using GeometryCache::Surface;
-
-// Builds one quadric surface afresh, with texture coordinates, as GLU draws it.
-void buildSurface(Surface surface, double a, double b, double c, int n) {
-  GLUquadric* quadric = gluNewQuadric();
-  if (!quadric) return;  // out of memory: the surface is left out
-  gluQuadricDrawStyle(quadric, GLU_FILL);
-  gluQuadricTexture(quadric, GL_TRUE);
-  switch (surface) {
-    case Surface::Sphere:
-      gluSphere(quadric, a, n, n);
-      break;
-    case Surface::CylinderSide:
-      gluCylinder(quadric, a, b, c, n, n);
-      break;
-    case Surface::DiskInside:
-      gluQuadricOrientation(quadric, GLU_INSIDE);
-      gluDisk(quadric, 0, a, n, n);
-      break;
-    case Surface::DiskOutside:
-      gluQuadricOrientation(quadric, GLU_OUTSIDE);
-      gluDisk(quadric, 0, a, n, n);
-      break;
-  }
-  gluDeleteQuadric(quadric);
-}
 
 // Builds the filled surface as one triangle list: the triangles the rasteriser makes of
 // GLU's strips, same vertices in the same order, so the pixels are the same; but a display
@@ -69,11 +44,11 @@ void drawSurface(Surface surface, double a, double b, double c) {
       if (filled) {
         buildTriangles(surface, a, b, c, n);
       } else {
-        buildSurface(surface, a, b, c, n);
+        drawGluSurface(surface, a, b, c, n);
       }
     });
   } else {
-    buildSurface(surface, a, b, c, n);
+    drawGluSurface(surface, a, b, c, n);
   }
 }
 

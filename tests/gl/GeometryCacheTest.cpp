@@ -43,18 +43,7 @@ class GeometryCacheFixture {
   void resetAll() {
     app = gltest::shownApp();
     view = app->ui->view;
-    ControlSpec specs[CONTROL_COUNT];
-    fillControlTable(specs);
-    for (int i = 0; i < CONTROL_COUNT; ++i) app->SetValue(i, specs[i].value);
-    app->animating = false;
-    walkStep = 0;
-    drawCounter = 1;
-    view->camera->setPose(CameraPose());
-    DrawState& state = DrawState::current();
-    state.mode = Normal;
-    state.quality = Medium;
-    state.reuseGeometry = true;
-    ASSERT_EQ(chdir(ORVANE_TEXTURE_DIR), 0);
+    gltest::restoreDefaults(app);
   }
 
   void setPose(const Pose& pose) {

@@ -12,9 +12,11 @@
 
 #include "app/Controls.h"
 #include "app/ModelerApplication.h"
+#include "draw/DrawState.h"
 #include "model/InsectModel.h"
 #include "model/WalkState.h"
 #include "ui/MainWindow.h"
+#include "view/Camera.h"
 #include "view/ModelerView.h"
 
 namespace gltest {
@@ -34,6 +36,21 @@ ModelerApplication* shownApp() {
     return a;
   }();
   return app;
+}
+
+void restoreDefaults(ModelerApplication* app) {
+  ControlSpec specs[CONTROL_COUNT];
+  fillControlTable(specs);
+  for (int i = 0; i < CONTROL_COUNT; ++i) app->SetValue(i, specs[i].value);
+  app->animating = false;
+  walkStep = 0;
+  drawCounter = 1;
+  app->ui->view->camera->setPose(CameraPose());
+  DrawState& state = DrawState::current();
+  state.mode = Normal;
+  state.quality = Medium;
+  state.reuseGeometry = true;
+  if (chdir(ORVANE_TEXTURE_DIR) != 0) std::abort();
 }
 
 void pumpEvents(double seconds) {

@@ -16,6 +16,11 @@ namespace gltest {
 // files, and the walk state primed as program entry primes it.
 ModelerApplication* shownApp();
 
+// Puts the shown app back as it starts: every control at its initial value, animation
+// off, the walk state primed, the default camera, Normal mode at Medium quality with
+// reused geometry, and the texture folder as working directory.
+void restoreDefaults(ModelerApplication* app);
+
 // Runs the toolkit's event loop for about this long (handles redraws, timers, X events).
 void pumpEvents(double seconds);
 

@@ -234,25 +234,11 @@ class InsectModelScene : public ::testing::Test {
   void SetUp() override {
     app = gltest::shownApp();
     view = app->ui->view;
-    ControlSpec specs[CONTROL_COUNT];
-    fillControlTable(specs);
-    for (int i = 0; i < CONTROL_COUNT; ++i) initialValues[i] = specs[i].value;
     restore();
   }
   void TearDown() override { restore(); }
 
-  void restore() {
-    for (int i = 0; i < CONTROL_COUNT; ++i) app->SetValue(i, initialValues[i]);
-    app->animating = false;
-    walkStep = 0;
-    drawCounter = 1;
-    view->camera->setPose(CameraPose());
-    DrawState& state = DrawState::current();
-    state.mode = Normal;
-    state.quality = Medium;
-    state.reuseGeometry = true;
-    ASSERT_EQ(chdir(kTextureDir.c_str()), 0);
-  }
+  void restore() { gltest::restoreDefaults(app); }
 
   std::string exportScene() {
     const std::string path = gltest::makeTempDir() + "/insect.ray";
@@ -281,7 +267,6 @@ class InsectModelScene : public ::testing::Test {
 
   ModelerApplication* app = nullptr;
   ModelerView* view = nullptr;
-  double initialValues[CONTROL_COUNT] = {};
 };
 
 // --- Scene file

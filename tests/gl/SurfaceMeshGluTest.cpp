@@ -11,6 +11,7 @@
 #include <iterator>
 #include <vector>
 
+#include "draw/GluSurface.h"
 #include "draw/SurfaceMesh.h"
 
 namespace {
@@ -70,28 +71,9 @@ std::vector<Strip> recordGlu(Surface surface, double a, double b, double c, int 
   recorded.clear();
   recordedModes.clear();
   current = Vertex{};
-  GLUquadric* quadric = gluNewQuadric();
-  if (!quadric) return {};
-  gluQuadricDrawStyle(quadric, GLU_FILL);
-  gluQuadricTexture(quadric, GL_TRUE);
   recording = true;
-  switch (surface) {
-    case Surface::Sphere:
-      gluSphere(quadric, a, n, n);
-      break;
-    case Surface::CylinderSide:
-      gluCylinder(quadric, a, b, c, n, n);
-      break;
-    case Surface::DiskInside:
-      gluQuadricOrientation(quadric, GLU_INSIDE);
-      gluDisk(quadric, 0, a, n, n);
-      break;
-    case Surface::DiskOutside:
-      gluDisk(quadric, 0, a, n, n);
-      break;
-  }
+  drawGluSurface(surface, a, b, c, n);
   recording = false;
-  gluDeleteQuadric(quadric);
   return recorded;
 }
 
