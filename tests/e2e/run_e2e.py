@@ -199,6 +199,8 @@ def case_slider_drag_redraws_the_model_at_once(m):
 
 
 def case_animation_makes_the_insect_walk(m):
+    m.click_browser_line(10)  # "Walk": its slider follows the walk
+    walk_slider = slider_row_picture(m.stable_image(CONTROL_TITLE), 0)
     still = m.model_image()
     m.menu("Animate", "Enable")
     pictures = set()
@@ -210,6 +212,8 @@ def case_animation_makes_the_insect_walk(m):
     wait_until(several_pictures, 10, interval=0.1, what="the animation to show new pictures")
     check(any(p.differing_pixels(still, tolerance=8) > 100 for p in pictures),
           "the animation changes almost nothing")
+    wait_until(lambda: slider_row_picture(m.grab(CONTROL_TITLE), 0).differing_pixels(
+        walk_slider, tolerance=8) > 20, 10, what="the Walk slider to follow the walk")
 
 
 def case_position_file_saves_pose_and_restores_picture(m):
@@ -227,6 +231,10 @@ def case_position_file_saves_pose_and_restores_picture(m):
 
     turned = m.drag(MODEL_TITLE, DRAG_FROM, (250, 200), button=1)
     significant_change(first, turned, "rotation before reopening")
+    m.click_browser_line(9)  # "Wave"
+    (top, bottom), = slider_rows(m)
+    m.drag(CONTROL_TITLE, (320, (top + bottom) // 2), (180, (top + bottom) // 2), button=1)
+    significant_change(turned, m.model_image(), "Wave slider move before reopening")
 
     m.menu("File", "Open Position File")
     m.choose_file(OPEN_POS_CHOOSER, path)
