@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <map>
 #include <set>
+#include <utility>
 #include <vector>
 
 #include "model/TextureFile.h"
@@ -74,12 +75,6 @@ bool bind(const std::string& fileName, int width, int height) {
     entry.height = height;
   }
   return true;
-}
-
-void clear() {
-  Cache& state = cache();
-  state.entries.clear();
-  state.context = nullptr;
 }
 
 }  // namespace TextureCache

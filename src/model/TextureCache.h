@@ -10,7 +10,6 @@ namespace TextureCache {
 // Binds the image of fileName, (re)building it when the file changed. Returns false when
 // there is no current context to keep it in; the caller then builds it directly.
 bool bind(const std::string& fileName, int width, int height);
-void clear();
 
 }  // namespace TextureCache
 
