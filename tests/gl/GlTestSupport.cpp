@@ -39,9 +39,9 @@ ModelerApplication* shownApp() {
 }
 
 void restoreDefaults(ModelerApplication* app) {
-  ControlSpec specs[CONTROL_COUNT];
-  fillControlTable(specs);
-  for (int i = 0; i < CONTROL_COUNT; ++i) app->SetValue(i, specs[i].value);
+  ControlSpec table[CONTROL_COUNT];
+  fillControlTable(table);
+  for (int i = 0; i < CONTROL_COUNT; ++i) app->SetValue(i, table[i].value);
   app->animating = false;
   walkStep = 0;
   drawCounter = 1;

@@ -59,13 +59,13 @@ TEST(ControlTable, EveryRowHasItsLabelBoundsStepAndInitialValue) {
   fillControlTable(table);
   for (const ExpectedRow& row : kExpectedRows) {
     SCOPED_TRACE(row.label);
-    const ControlSpec& spec = table[row.index];
-    EXPECT_STREQ(spec.label, row.label);
+    const ControlSpec& control = table[row.index];
+    EXPECT_STREQ(control.label, row.label);
     // Exact float comparison: the table must hold these very single-precision values.
-    EXPECT_EQ(spec.minimum, row.minimum);
-    EXPECT_EQ(spec.maximum, row.maximum);
-    EXPECT_EQ(spec.step, row.step);
-    EXPECT_EQ(spec.value, row.value);
+    EXPECT_EQ(control.minimum, row.minimum);
+    EXPECT_EQ(control.maximum, row.maximum);
+    EXPECT_EQ(control.step, row.step);
+    EXPECT_EQ(control.value, row.value);
   }
 }
 
@@ -78,21 +78,21 @@ TEST(ControlTable, LegLiftIsTheSinglePrecisionPointEight) {
 }
 
 TEST(ControlSpec, DefaultIsUnitRangeWithTenthStepAndEmptyLabel) {
-  const ControlSpec spec;
-  EXPECT_STREQ(spec.label, "");
-  EXPECT_EQ(spec.minimum, 0.0f);
-  EXPECT_EQ(spec.maximum, 1.0f);
-  EXPECT_EQ(spec.step, 0.1f);
-  EXPECT_EQ(spec.value, 0.0f);
+  const ControlSpec control;
+  EXPECT_STREQ(control.label, "");
+  EXPECT_EQ(control.minimum, 0.0f);
+  EXPECT_EQ(control.maximum, 1.0f);
+  EXPECT_EQ(control.step, 0.1f);
+  EXPECT_EQ(control.value, 0.0f);
 }
 
 TEST(ControlSpec, ConstructorStoresAllFields) {
-  const ControlSpec spec("Wave", -40, 40, 0.25f, 20);
-  EXPECT_STREQ(spec.label, "Wave");
-  EXPECT_EQ(spec.minimum, -40.0f);
-  EXPECT_EQ(spec.maximum, 40.0f);
-  EXPECT_EQ(spec.step, 0.25f);
-  EXPECT_EQ(spec.value, 20.0f);
+  const ControlSpec control("Wave", -40, 40, 0.25f, 20);
+  EXPECT_STREQ(control.label, "Wave");
+  EXPECT_EQ(control.minimum, -40.0f);
+  EXPECT_EQ(control.maximum, 40.0f);
+  EXPECT_EQ(control.step, 0.25f);
+  EXPECT_EQ(control.value, 20.0f);
 }
 
 TEST(ControlSpec, LabelsAreCutTo127Characters) {
@@ -105,28 +105,28 @@ TEST(ControlSpec, LabelsAreCutTo127Characters) {
     SCOPED_TRACE(c.length);
     std::string label;
     for (size_t i = 0; i < c.length; ++i) label += static_cast<char>('a' + i % 26);
-    const ControlSpec spec(label.c_str(), 0, 1, 1, 0);
-    EXPECT_EQ(std::strlen(spec.label), c.kept);
-    EXPECT_EQ(std::string(spec.label), label.substr(0, c.kept));
+    const ControlSpec control(label.c_str(), 0, 1, 1, 0);
+    EXPECT_EQ(std::strlen(control.label), c.kept);
+    EXPECT_EQ(std::string(control.label), label.substr(0, c.kept));
   }
 }
 
 TEST(ControlSpec, SelfAssignmentKeepsEverything) {
-  ControlSpec spec("Tail Up", 0, 24, 0.5f, 3);
-  ControlSpec& alias = spec;
-  spec = alias;
-  EXPECT_STREQ(spec.label, "Tail Up");
-  EXPECT_EQ(spec.minimum, 0.0f);
-  EXPECT_EQ(spec.maximum, 24.0f);
-  EXPECT_EQ(spec.step, 0.5f);
-  EXPECT_EQ(spec.value, 3.0f);
+  ControlSpec control("Tail Up", 0, 24, 0.5f, 3);
+  ControlSpec& alias = control;
+  control = alias;
+  EXPECT_STREQ(control.label, "Tail Up");
+  EXPECT_EQ(control.minimum, 0.0f);
+  EXPECT_EQ(control.maximum, 24.0f);
+  EXPECT_EQ(control.step, 0.5f);
+  EXPECT_EQ(control.value, 3.0f);
 }
 
 TEST(ControlSpec, AssigningFromItsOwnLabelKeepsTheText) {
-  ControlSpec spec("Speed", 1, 10, 1, 8);
-  spec.Assign(spec.label + 1, 2, 3, 0.5f, 2.5f);
-  EXPECT_STREQ(spec.label, "peed");
-  EXPECT_EQ(spec.maximum, 3.0f);
+  ControlSpec control("Speed", 1, 10, 1, 8);
+  control.Assign(control.label + 1, 2, 3, 0.5f, 2.5f);
+  EXPECT_STREQ(control.label, "peed");
+  EXPECT_EQ(control.maximum, 3.0f);
 }
 
 TEST(ControlSpec, CopiesAreIndependent) {

@@ -23,7 +23,7 @@ std::vector<double> initialControlValues() {
   ControlSpec table[CONTROL_COUNT];
   fillControlTable(table);
   std::vector<double> values;
-  for (const ControlSpec& spec : table) values.push_back(spec.value);
+  for (const ControlSpec& control : table) values.push_back(control.value);
   return values;
 }
 
