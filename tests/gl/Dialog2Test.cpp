@@ -56,16 +56,20 @@ void answerPrompt(void* data) {
     childOf<Fl_Button>(window)->do_callback();
   }
   state->answered = true;
-  // A real click comes with further X events that end the prompt's wait; a no-op timeout
-  // stands in for them.
-  Fl::add_timeout(0.01, [](void*) {});
 }
+
+// In the program the redraw timer ticks all along, so the prompt's event wait always
+// returns soon after an answer; this stands in for it.
+void keepWaking(void*) { Fl::repeat_timeout(0.01, keepWaking); }
 
 int ask(const Answer& answer, PromptState& state) {
   state.answer = answer;
   Fl::add_timeout(0.02, answerPrompt, &state);
+  Fl::add_timeout(0.01, keepWaking);
   Dialog2 prompt;
-  return prompt.AskQuality();
+  const int quality = prompt.AskQuality();
+  Fl::remove_timeout(keepWaking);
+  return quality;
 }
 
 }  // namespace
