@@ -1,0 +1,92 @@
+// orvane-trace: ray traces a scene file written by the modeler into a PNG or JPEG picture.
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <thread>
+
+#include "core/FrameImage.h"
+#include "core/SceneReader.h"
+#include "trace/ProgressBar.h"
+#include "trace/Renderer.h"
+#include "trace/TraceCommandLine.h"
+#include "trace/TraceScene.h"
+
+namespace {
+
+bool readWholeFile(const std::string& path, std::string* text, std::string* reason) {
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  if (!file) {
+    *reason = std::strerror(errno);
+    return false;
+  }
+  char buffer[65536];
+  std::size_t n;
+  while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0) text->append(buffer, n);
+  const bool failed = std::ferror(file) != 0;
+  const int error = errno;
+  std::fclose(file);
+  if (failed) *reason = std::strerror(error);
+  return !failed;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+  const ParsedCommand parsed = parseTraceCommandLine(argc, argv, cores);
+  if (!parsed.ok) {
+    std::fprintf(stderr, "%s\n", parsed.error.c_str());
+    return kExitUsage;
+  }
+  const TraceCommand& command = parsed.command;
+  if (command.showHelp) {
+    std::fputs(traceHelpText().c_str(), stdout);
+    return kExitOk;
+  }
+  if (command.showVersion) {
+    std::fputs(traceVersionText().c_str(), stdout);
+    return kExitOk;
+  }
+
+  std::string text, reason;
+  if (!readWholeFile(command.scenePath, &text, &reason)) {
+    std::fprintf(stderr, "%s: cannot read the scene file: %s\n", command.scenePath.c_str(),
+                 reason.c_str());
+    return kExitUnreadable;
+  }
+  const SceneReadResult read = readScene(text, command.scenePath);
+  if (!read.ok) {
+    std::fprintf(stderr, "%s\n", read.error.c_str());
+    return kExitBadScene;
+  }
+
+  const auto start = std::chrono::steady_clock::now();
+  const TraceScene scene(read.scene, command.layout);
+  ProgressBar bar(stderr);
+  RenderStats stats;
+  const std::vector<unsigned char> pixels = renderScene(
+      scene, command.settings, [&](int done, int total) { bar.update(done, total); }, &stats);
+  bar.finish();
+  const double seconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  if (command.showStats) {
+    std::fprintf(stderr,
+                 "%zu shapes, %d hierarchy nodes, %lld rays in %.3f s on %d threads: %.0f rays "
+                 "per second per thread\n",
+                 scene.primitives().size(), scene.bvh().nodeCount(), stats.rays, seconds,
+                 command.settings.threads, stats.rays / seconds / command.settings.threads);
+  }
+
+  std::string error;
+  if (!SaveFrameImage(command.outputPath.c_str(), pixels.data(), command.settings.width,
+                      command.settings.height, command.extension.c_str(), command.jpegQuality,
+                      &error)) {
+    // The writer's reason names the file.
+    if (error.empty()) error = command.outputPath + ": cannot write the picture";
+    std::fprintf(stderr, "%s\n", error.c_str());
+    return kExitUnwritable;
+  }
+  return kExitOk;
+}

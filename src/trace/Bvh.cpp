@@ -1,0 +1,178 @@
+#include "trace/Bvh.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr int kBins = 16;
+constexpr int kMaxDepth = 64;   // the traversal stack holds this many pending nodes
+constexpr int kLeafSize = 4;    // a leaf never holds more, unless its centres coincide
+// Relative costs of visiting an inner node and of testing one primitive.
+constexpr double kTraversalCost = 1.0;
+constexpr double kIntersectionCost = 2.0;
+
+// The parameter range where the ray is inside the box, or an empty one. An origin lying
+// exactly on a slab's plane with a zero direction component gives 0 · ∞ = NaN there; the
+// comparisons are written so that NaN never narrows the range, which keeps the test
+// conservative.
+bool rayMeetsBox(const Bounds& b, const Vec3& origin, const Vec3& inverse, double tMin,
+                 double tMax) {
+  for (int axis = 0; axis < 3; ++axis) {
+    double t0 = (b.low[axis] - origin[axis]) * inverse[axis];
+    double t1 = (b.high[axis] - origin[axis]) * inverse[axis];
+    if (t0 > t1) std::swap(t0, t1);
+    tMin = t0 > tMin ? t0 : tMin;
+    tMax = t1 < tMax ? t1 : tMax;
+  }
+  return tMin <= tMax;
+}
+
+}  // namespace
+
+Bvh::Bvh(const std::vector<Primitive>& primitives, BvhLayout layout) : primitives_(primitives) {
+  const int n = static_cast<int>(primitives.size());
+  order_.resize(n);
+  centres_.resize(n);
+  for (int i = 0; i < n; ++i) {
+    order_[i] = i;
+    centres_[i] = primitives[i].bounds().centre();
+  }
+  if (n == 0) return;
+  nodes_.reserve(2 * n);
+  if (layout == BvhLayout::SingleLeaf) {
+    Node leaf;
+    for (const Primitive& p : primitives) leaf.bounds.add(p.bounds());
+    leaf.first = 0;
+    leaf.count = n;
+    nodes_.push_back(leaf);
+    return;
+  }
+  build(0, n, 0);
+}
+
+int Bvh::build(int begin, int end, int depth) {
+  const int index = static_cast<int>(nodes_.size());
+  nodes_.emplace_back();
+  Bounds bounds, centreBounds;
+  for (int i = begin; i < end; ++i) {
+    bounds.add(primitives_[order_[i]].bounds());
+    centreBounds.add(centres_[order_[i]]);
+  }
+  nodes_[index].bounds = bounds;
+  const int count = end - begin;
+  const auto makeLeaf = [&] {
+    nodes_[index].first = begin;
+    nodes_[index].count = count;
+    return index;
+  };
+  if (count <= 1 || depth >= kMaxDepth - 1) return makeLeaf();
+
+  // Binned surface area heuristic: sweep bins of centre positions on each axis, and keep
+  // the cheapest split plane.
+  double bestCost = INFINITY;
+  int bestAxis = -1, bestBin = 0;
+  for (int axis = 0; axis < 3; ++axis) {
+    const double low = centreBounds.low[axis], extent = centreBounds.high[axis] - low;
+    if (!(extent > 0)) continue;
+    Bounds binBounds[kBins];
+    int binCounts[kBins] = {};
+    for (int i = begin; i < end; ++i) {
+      const int bin = std::min(kBins - 1, static_cast<int>(kBins * (centres_[order_[i]][axis] - low) / extent));
+      ++binCounts[bin];
+      binBounds[bin].add(primitives_[order_[i]].bounds());
+    }
+    double rightArea[kBins];
+    int rightCount[kBins];
+    Bounds accumulated;
+    int accumulatedCount = 0;
+    for (int bin = kBins - 1; bin > 0; --bin) {
+      accumulated.add(binBounds[bin]);
+      accumulatedCount += binCounts[bin];
+      rightArea[bin] = accumulated.surfaceArea();
+      rightCount[bin] = accumulatedCount;
+    }
+    accumulated = Bounds();
+    accumulatedCount = 0;
+    for (int bin = 0; bin < kBins - 1; ++bin) {
+      accumulated.add(binBounds[bin]);
+      accumulatedCount += binCounts[bin];
+      if (accumulatedCount == 0 || rightCount[bin + 1] == 0) continue;
+      const double cost = accumulated.surfaceArea() * accumulatedCount +
+                          rightArea[bin + 1] * rightCount[bin + 1];
+      if (cost < bestCost) {
+        bestCost = cost;
+        bestAxis = axis;
+        bestBin = bin;
+      }
+    }
+  }
+  if (bestAxis < 0) return makeLeaf();  // every centre in one point
+  const double area = bounds.surfaceArea();
+  const double splitCost = kTraversalCost + kIntersectionCost * bestCost / area;
+  if (count <= kLeafSize && splitCost >= kIntersectionCost * count) return makeLeaf();
+
+  const double low = centreBounds.low[bestAxis];
+  const double extent = centreBounds.high[bestAxis] - low;
+  int* middle = std::partition(order_.data() + begin, order_.data() + end, [&](int p) {
+    return std::min(kBins - 1, static_cast<int>(kBins * (centres_[p][bestAxis] - low) / extent)) <=
+           bestBin;
+  });
+  const int split = static_cast<int>(middle - order_.data());
+  build(begin, split, depth + 1);
+  const int second = build(split, end, depth + 1);
+  nodes_[index].first = second;
+  nodes_[index].count = 0;
+  nodes_[index].axis = bestAxis;
+  return index;
+}
+
+template <bool kAnyHit>
+bool Bvh::traverse(const Ray& ray, double tMin, double tMax, ShapeHit* hit,
+                   int* primitive) const {
+  if (nodes_.empty()) return false;
+  const Vec3 inverse(1 / ray.direction.x, 1 / ray.direction.y, 1 / ray.direction.z);
+  const bool negative[3] = {ray.direction.x < 0, ray.direction.y < 0, ray.direction.z < 0};
+  int stack[kMaxDepth];
+  int size = 0;
+  int node = 0;
+  bool found = false;
+  for (;;) {
+    const Node& current = nodes_[node];
+    if (rayMeetsBox(current.bounds, ray.origin, inverse, tMin, tMax)) {
+      if (current.count > 0) {
+        for (int i = current.first; i < current.first + current.count; ++i) {
+          ShapeHit candidate;
+          if (primitives_[order_[i]].intersect(ray, tMin, tMax, &candidate)) {
+            if (kAnyHit) return true;
+            found = true;
+            tMax = candidate.t;
+            *hit = candidate;
+            *primitive = order_[i];
+          }
+        }
+      } else if (negative[current.axis]) {
+        stack[size++] = node + 1;
+        node = current.first;
+        continue;
+      } else {
+        stack[size++] = current.first;
+        node = node + 1;
+        continue;
+      }
+    }
+    if (size == 0) break;
+    node = stack[--size];
+  }
+  return found;
+}
+
+bool Bvh::closestHit(const Ray& ray, double tMin, double tMax, ShapeHit* hit,
+                     int* primitive) const {
+  return traverse<false>(ray, tMin, tMax, hit, primitive);
+}
+
+bool Bvh::anyHit(const Ray& ray, double tMin, double tMax) const {
+  ShapeHit unused;
+  int unusedIndex;
+  return traverse<true>(ray, tMin, tMax, &unused, &unusedIndex);
+}

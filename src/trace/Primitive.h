@@ -1,0 +1,32 @@
+#pragma once
+
+#include <array>
+
+#include "core/Scene.h"
+#include "trace/Bounds.h"
+#include "trace/UnitShapes.h"
+
+// One shape of the scene, ready for tracing: the unit shape with the matrix that takes
+// world coordinates into the shape's own space. A ray is tested there, so every shape is
+// exact whatever its scale, shear or mirroring; t is the same parameter in both spaces.
+class Primitive {
+ public:
+  explicit Primitive(const SceneShape& shape);
+
+  const Bounds& bounds() const { return bounds_; }
+  const SceneMaterial& material() const { return material_; }
+
+  bool intersect(const Ray& ray, double tMin, double tMax, ShapeHit* hit) const;
+  // The outward unit normal in world coordinates where the ray crossed the surface.
+  Vec3 normal(const Ray& ray, const ShapeHit& hit) const;
+
+ private:
+  Vec3 toLocalPoint(const Vec3& p) const;
+  Vec3 toLocalDirection(const Vec3& d) const;
+
+  ShapeKind kind_;
+  std::array<double, 12> worldToLocal_;  // first three rows of the inverse placement
+  double height_, bottom_, top_;
+  SceneMaterial material_;
+  Bounds bounds_;
+};

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <functional>
+#include <vector>
+
+#include "trace/RayShader.h"
+#include "trace/TraceScene.h"
+
+struct RenderSettings {
+  int width = 340, height = 296;  // the modeler's view
+  int samples = 1;                // samples x samples rays per pixel
+  int depth = 0;                  // mirror bounces
+  int threads = 1;
+  LightKind lights = LightKind::Directional;
+};
+
+// Called after each finished tile with the tiles done so far and the total; from any of
+// the rendering threads, one call at a time.
+using RenderProgress = std::function<void(int done, int total)>;
+
+struct RenderStats {
+  long long rays = 0;  // camera, shadow and mirror rays
+};
+
+// Traces the picture in square tiles, which the threads take in turn. Each pixel depends
+// on nothing but its own position, so any number of threads gives the same bytes.
+// Returns 8-bit RGB, rows bottom first, as OpenGL reads a frame back.
+std::vector<unsigned char> renderScene(const TraceScene& scene, const RenderSettings& settings,
+                                       const RenderProgress& progress = nullptr,
+                                       RenderStats* stats = nullptr);
