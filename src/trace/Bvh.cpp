@@ -11,19 +11,24 @@ constexpr int kLeafSize = 4;    // a leaf never holds more, unless its centres c
 constexpr double kTraversalCost = 1.0;
 constexpr double kIntersectionCost = 2.0;
 
-// The parameter range where the ray is inside the box, or an empty one. An origin lying
-// exactly on a slab's plane with a zero direction component gives 0 · ∞ = NaN there; the
-// comparisons are written so that NaN never narrows the range, which keeps the test
-// conservative.
-bool rayMeetsBox(const Bounds& b, const Vec3& origin, const Vec3& inverse, double tMin,
-                 double tMax) {
-  for (int axis = 0; axis < 3; ++axis) {
-    double t0 = (b.low[axis] - origin[axis]) * inverse[axis];
-    double t1 = (b.high[axis] - origin[axis]) * inverse[axis];
-    if (t0 > t1) std::swap(t0, t1);
-    tMin = t0 > tMin ? t0 : tMin;
-    tMax = t1 < tMax ? t1 : tMax;
-  }
+// Whether the ray is inside the box for some t in [tMin, tMax]. Per axis the ray enters
+// by the face its direction's sign picks. An origin lying exactly on a face's plane with a
+// zero direction component gives 0 x infinity = NaN there; the comparisons are written so
+// that NaN never narrows the range, which keeps the test conservative.
+bool rayMeetsBox(const Bounds& b, const Vec3& origin, const Vec3& inverse,
+                 const bool negative[3], double tMin, double tMax) {
+  const double nearX = ((negative[0] ? b.high.x : b.low.x) - origin.x) * inverse.x;
+  const double farX = ((negative[0] ? b.low.x : b.high.x) - origin.x) * inverse.x;
+  const double nearY = ((negative[1] ? b.high.y : b.low.y) - origin.y) * inverse.y;
+  const double farY = ((negative[1] ? b.low.y : b.high.y) - origin.y) * inverse.y;
+  const double nearZ = ((negative[2] ? b.high.z : b.low.z) - origin.z) * inverse.z;
+  const double farZ = ((negative[2] ? b.low.z : b.high.z) - origin.z) * inverse.z;
+  tMin = nearX > tMin ? nearX : tMin;
+  tMin = nearY > tMin ? nearY : tMin;
+  tMin = nearZ > tMin ? nearZ : tMin;
+  tMax = farX < tMax ? farX : tMax;
+  tMax = farY < tMax ? farY : tMax;
+  tMax = farZ < tMax ? farZ : tMax;
   return tMin <= tMax;
 }
 
@@ -138,7 +143,7 @@ bool Bvh::traverse(const Ray& ray, double tMin, double tMax, ShapeHit* hit,
   bool found = false;
   for (;;) {
     const Node& current = nodes_[node];
-    if (rayMeetsBox(current.bounds, ray.origin, inverse, tMin, tMax)) {
+    if (rayMeetsBox(current.bounds, ray.origin, inverse, negative, tMin, tMax)) {
       if (current.count > 0) {
         for (int i = current.first; i < current.first + current.count; ++i) {
           ShapeHit candidate;

@@ -19,6 +19,18 @@ Vec3 offsetFrom(const Vec3& point, const Vec3& normal) {
   return point + normal * (1e-7 * scale);
 }
 
+// x to the power exponent for 0 <= x <= 1; whole exponents up to OpenGL's 128, the usual
+// case, by repeated squaring, which is exact enough and far cheaper than pow.
+double power(double x, double exponent) {
+  const int whole = static_cast<int>(exponent);
+  if (whole != exponent || whole > 128) return std::pow(x, exponent);
+  double result = 1;
+  for (int bits = whole; bits > 0; bits >>= 1, x *= x) {
+    if (bits & 1) result *= x;
+  }
+  return result;
+}
+
 }  // namespace
 
 RayShader::RayShader(const TraceScene& scene, LightKind lights)
@@ -57,7 +69,7 @@ Vec3 RayShader::colour(const Ray& ray, int depth, long long& rays) const {
     ++rays;
     if (scene_.bvh().anyHit({start, toLight}, 0, reach)) continue;
     const Vec3 halfway = normalized(toLight + toEye);
-    const double highlight = std::pow(std::max(0.0, dot(normal, halfway)), exponent);
+    const double highlight = power(std::max(0.0, dot(normal, halfway)), exponent);
     result += vec(light.colour) * (diffuse * facing + specular * highlight) * strength;
   }
 
