@@ -11,7 +11,6 @@
 
 #include <FL/Fl.H>
 #include <GL/gl.h>
-#include <GL/glx.h>
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <unistd.h>
@@ -28,17 +27,20 @@
 #include <vector>
 
 #include "BenchStats.h"
-#include "app/Controls.h"
-#include "app/ModelerApplication.h"
+#include "core/Controls.h"
+#include "ui/ModelerApplication.h"
+#include "draw/CurrentContext.h"
 #include "draw/DrawState.h"
+#include "draw/FrameCapture.h"
 #include "draw/GeometryCache.h"
 #include "draw/RayExport.h"
-#include "model/InsectModel.h"
-#include "model/TextureCache.h"
-#include "model/WalkState.h"
-#include "ui/FrameImage.h"
+#include "ui/InsectModel.h"
+#include "draw/TextureCache.h"
+#include "core/WalkState.h"
+#include "core/FrameImage.h"
 #include "ui/MainWindow.h"
-#include "view/ModelerView.h"
+#include "ui/ModelerStartup.h"
+#include "ui/ModelerView.h"
 
 using benchstats::Clock;
 using benchstats::median;
@@ -81,11 +83,7 @@ void pumpEvents(double seconds) {
 }
 
 ModelerApplication* startApp(ViewFactory factory) {
-  fillControlTable(controlTable);
-  ModelerApplication* app = ModelerApplication::Current();
-  app->Initialize(factory, controlTable, CONTROL_COUNT);
-  walkStep = 0;
-  drawCounter = 1;
+  ModelerApplication* app = startModeler(controlTable, factory);
   Fl::visual(FL_DOUBLE);
   app->ui->Show();
   return app;
@@ -410,11 +408,7 @@ void benchFrameSave(ModelerView* view, const Options& options) {
         view->make_current();
         view->draw();
         const int width = view->w(), height = view->h();
-        std::vector<unsigned char> pixels(static_cast<std::size_t>(width) * height * 3);
-        glReadBuffer(GL_BACK);
-        glPixelStorei(GL_PACK_ALIGNMENT, 1);
-        glPixelStorei(GL_PACK_ROW_LENGTH, width);
-        glReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
+        const std::vector<unsigned char> pixels = readFramePixels(width, height);
         std::string error;
         if (!SaveFrameImage(path.c_str(), pixels.data(), width, height, ".png", 95, &error)) {
           std::fprintf(stderr, "orvane-bench: frame save failed: %s\n", error.c_str());
@@ -466,14 +460,14 @@ PipelineCounts countPipeline(ModelerView* view) {
   glGetIntegerv(0x821D /* GL_NUM_EXTENSIONS */, &extensionCount);
   using GetStringi = const GLubyte* (*)(GLenum, GLuint);
   const auto getStringi = reinterpret_cast<GetStringi>(
-      glXGetProcAddressARB(reinterpret_cast<const GLubyte*>("glGetStringi")));
+      glProcAddress("glGetStringi"));
   bool supported = false;
   for (GLint i = 0; getStringi && i < extensionCount; ++i) {
     extensions = reinterpret_cast<const char*>(getStringi(GL_EXTENSIONS, i));
     if (extensions && std::strcmp(extensions, "GL_ARB_pipeline_statistics_query") == 0) supported = true;
   }
   auto proc = [](const char* name) {
-    return glXGetProcAddressARB(reinterpret_cast<const GLubyte*>(name));
+    return glProcAddress(name);
   };
   const auto genQueries = reinterpret_cast<GenQueries>(proc("glGenQueries"));
   const auto deleteQueries = reinterpret_cast<DeleteQueries>(proc("glDeleteQueries"));

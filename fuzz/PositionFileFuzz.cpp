@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "app/Controls.h"
-#include "ui/PositionFile.h"
-#include "view/Camera.h"
+#include "core/Controls.h"
+#include "core/PositionFile.h"
+#include "core/Camera.h"
 
 namespace {
 

@@ -3,8 +3,7 @@
 #include <cstdio>
 #include <string>
 
-enum DrawMode { Normal = 1, Wireframe = 2, FlatShaded = 3 };
-enum Quality { High = 0, Medium = 1, Low = 2, Poor = 3 };
+#include "core/DrawSettings.h"
 
 // The process-wide drawing settings: the scene file being written, the draw mode, the
 // tessellation quality and the material colours. Made on first use by current(); lives

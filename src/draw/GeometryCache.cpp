@@ -1,10 +1,11 @@
 #include "draw/GeometryCache.h"
 
 #include <GL/gl.h>
-#include <GL/glx.h>
 
 #include <map>
 #include <tuple>
+
+#include "draw/CurrentContext.h"
 
 namespace GeometryCache {
 namespace {
@@ -31,7 +32,7 @@ void deleteLists(Cache& c) {
 void draw(Surface surface, double a, double b, double c, int slices, bool filled,
           const std::function<void()>& build) {
   Cache& state = cache();
-  const void* context = glXGetCurrentContext();
+  const void* context = currentGlContext();
   if (context != state.context) {
     state.lists.clear();  // they belong to the other context
     state.context = context;

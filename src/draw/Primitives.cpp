@@ -8,8 +8,8 @@
 #include "draw/GeometryCache.h"
 #include "draw/GluSurface.h"
 #include "draw/RayExport.h"
-#include "draw/SceneText.h"
-#include "draw/SurfaceMesh.h"
+#include "core/SceneText.h"
+#include "core/SurfaceMesh.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "app/Files.h"
+#include "core/Files.h"
 #include "draw/DrawState.h"
-#include "draw/SceneText.h"
+#include "core/SceneText.h"
 
 namespace {
 
@@ -18,8 +18,8 @@ void bailOutWithoutFile() {
 
 }  // namespace
 
-bool beginRayExport(const char* path) {
-  std::fprintf(stderr, "Warning: Ray file may render differently.\n");
+bool beginRayExport(const char* path, bool warn) {
+  if (warn) std::fprintf(stderr, "Warning: Ray file may render differently.\n");
   if (!path) return false;
   DrawState& state = DrawState::current();
   if (state.rayFile) endRayExport();

@@ -3,15 +3,15 @@
 #include <FL/Fl_File_Chooser.H>
 #include <FL/Fl_Window.H>
 #include <FL/fl_ask.H>
-#include <GL/gl.h>
 
 #include <string>
 #include <vector>
 
+#include "core/FrameImage.h"
+#include "draw/FrameCapture.h"
 #include "ui/Dialog2.h"
-#include "ui/FrameImage.h"
 #include "ui/MainWindow.h"
-#include "view/ModelerView.h"
+#include "ui/ModelerView.h"
 
 namespace {
 
@@ -38,11 +38,7 @@ void MainWindow::SaveImageFile() {
   modelWindow->show();
   view->make_current();
   view->draw();
-  std::vector<unsigned char> pixels(static_cast<std::size_t>(width) * height * 3);
-  glReadBuffer(GL_BACK);
-  glPixelStorei(GL_PACK_ALIGNMENT, 1);
-  glPixelStorei(GL_PACK_ROW_LENGTH, width);
-  glReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
+  const std::vector<unsigned char> pixels = readFramePixels(width, height);
 
   int quality = 95;
   if (extension == ".jpg") {

@@ -8,10 +8,10 @@
 #include <FL/Fl_Scroll.H>
 #include <FL/Fl_Window.H>
 
-#include "app/ModelerApplication.h"
-#include "draw/RayExportCommand.h"
-#include "draw/ViewMenuCommands.h"
-#include "view/ModelerView.h"
+#include "ui/ModelerApplication.h"
+#include "ui/RayExportCommand.h"
+#include "ui/ViewMenuCommands.h"
+#include "ui/ModelerView.h"
 
 Fl_Menu_Item MainWindow::menuItems[] = {
     {"File", 0, nullptr, nullptr, FL_SUBMENU, 0, 0, 0, 0},

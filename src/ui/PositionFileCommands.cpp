@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "app/ModelerApplication.h"
+#include "ui/ModelerApplication.h"
 #include "ui/MainWindow.h"
-#include "ui/PositionFile.h"
-#include "view/Camera.h"
-#include "view/ModelerView.h"
+#include "core/PositionFile.h"
+#include "core/Camera.h"
+#include "ui/ModelerView.h"
 
 void MainWindow::SavePositionFile() {
   const char* chosen = fl_file_chooser("Save .pos File", "*.pos", nullptr, 0);

@@ -8,11 +8,11 @@
 #include <vector>
 
 #include "GlTestSupport.h"
-#include "app/ModelerApplication.h"
+#include "ui/ModelerApplication.h"
 #include "ui/Dialog2.h"
-#include "ui/FrameImage.h"
+#include "core/FrameImage.h"
 #include "ui/MainWindow.h"
-#include "view/ModelerView.h"
+#include "ui/ModelerView.h"
 
 namespace {
 

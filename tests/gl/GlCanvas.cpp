@@ -4,6 +4,7 @@
 #include <GL/gl.h>
 
 #include "GlTestSupport.h"
+#include "draw/FrameCapture.h"
 
 GlCanvas::GlCanvas(int width, int height) : Fl_Gl_Window(width, height, "GlCanvas") {
   mode(FL_RGB | FL_DOUBLE | FL_DEPTH);
@@ -31,10 +32,5 @@ void GlCanvas::beginScene(double extent) {
 }
 
 std::vector<unsigned char> GlCanvas::readPixels() {
-  std::vector<unsigned char> pixels(static_cast<std::size_t>(w()) * h() * 3);
-  glReadBuffer(GL_BACK);
-  glPixelStorei(GL_PACK_ALIGNMENT, 1);
-  glPixelStorei(GL_PACK_ROW_LENGTH, w());
-  glReadPixels(0, 0, w(), h(), GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
-  return pixels;
+  return readFramePixels(w(), h());
 }

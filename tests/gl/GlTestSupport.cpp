@@ -10,14 +10,15 @@
 #include <fstream>
 #include <sstream>
 
-#include "app/Controls.h"
-#include "app/ModelerApplication.h"
+#include "core/Controls.h"
+#include "ui/ModelerApplication.h"
 #include "draw/DrawState.h"
-#include "model/InsectModel.h"
-#include "model/WalkState.h"
+#include "draw/FrameCapture.h"
+#include "ui/ModelerStartup.h"
+#include "core/WalkState.h"
 #include "ui/MainWindow.h"
-#include "view/Camera.h"
-#include "view/ModelerView.h"
+#include "core/Camera.h"
+#include "ui/ModelerView.h"
 
 namespace gltest {
 
@@ -25,11 +26,7 @@ ModelerApplication* shownApp() {
   static ModelerApplication* app = [] {
     if (chdir(ORVANE_TEXTURE_DIR) != 0) std::abort();
     static ControlSpec controls[CONTROL_COUNT];  // outlives the windows, as in main
-    fillControlTable(controls);
-    ModelerApplication* a = ModelerApplication::Current();
-    a->Initialize(createInsectModel, controls, CONTROL_COUNT);
-    walkStep = 0;
-    drawCounter = 1;
+    ModelerApplication* a = startModeler(controls);
     Fl::visual(FL_DOUBLE);
     a->ui->Show();
     pumpEvents(0.3);
@@ -61,12 +58,7 @@ void pumpEvents(double seconds) {
 std::vector<unsigned char> drawAndReadPixels(ModelerView* view) {
   view->make_current();
   view->draw();
-  std::vector<unsigned char> pixels(static_cast<std::size_t>(view->w()) * view->h() * 3);
-  glReadBuffer(GL_BACK);
-  glPixelStorei(GL_PACK_ALIGNMENT, 1);
-  glPixelStorei(GL_PACK_ROW_LENGTH, view->w());
-  glReadPixels(0, 0, view->w(), view->h(), GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
-  return pixels;
+  return readFramePixels(view->w(), view->h());
 }
 
 std::string readFile(const std::string& path) {

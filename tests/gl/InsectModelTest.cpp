@@ -15,14 +15,14 @@
 #include <vector>
 
 #include "GlTestSupport.h"
-#include "app/Controls.h"
-#include "app/ModelerApplication.h"
+#include "core/Controls.h"
+#include "ui/ModelerApplication.h"
 #include "draw/DrawState.h"
 #include "draw/RayExport.h"
-#include "model/WalkState.h"
+#include "core/WalkState.h"
 #include "ui/MainWindow.h"
-#include "view/Camera.h"
-#include "view/ModelerView.h"
+#include "core/Camera.h"
+#include "ui/ModelerView.h"
 
 namespace {
 

@@ -13,11 +13,11 @@
 #include <vector>
 
 #include "GlTestSupport.h"
-#include "app/Controls.h"
-#include "app/ModelerApplication.h"
+#include "core/Controls.h"
+#include "ui/ModelerApplication.h"
 #include "draw/DrawState.h"
 #include "ui/MainWindow.h"
-#include "view/ModelerView.h"
+#include "ui/ModelerView.h"
 
 namespace {
 
@@ -192,6 +192,59 @@ TEST_F(ModelerApplicationTest, SetValueStoresOutOfBoundsValuesWithoutCallbackOrV
   gltest::pumpEvents(0.3);
   EXPECT_GT(view->draws, drawsBefore);
   EXPECT_EQ(current->GetValue(X_POSITION), 99.0);
+}
+
+// The toolkit drops a motion still queued when the button comes up (a slow draw pass is
+// enough): the value still ends where the knob was released, and only a release that
+// moves it runs the callback, which asks the view to redraw.
+TEST_F(ModelerApplicationTest, SliderValueEndsWhereTheKnobWasReleased) {
+  ModelerApplication app;
+  app.Initialize(makeCountingView, controls, CONTROL_COUNT);
+  StandIn standIn(app);
+  ModelerApplication* current = ModelerApplication::Current();
+  current->ShowControlRow(WAVE);
+  current->ui->Show();
+  Fl_Value_Slider* slider = current->valueSliders[WAVE];
+  ModelerView* view = current->ui->view;
+
+  // Pixels of the slider's track, right of the value box, with the knob at the initial 20
+  // of -40 .. 40; the motion goes left so that neither point is clamped at an end.
+  const int y = slider->y() + slider->h() / 2;
+  const int press = slider->x() + slider->w() * 3 / 4;
+  const int lastDelivered = press - 20, release = press - 60;
+
+  auto mouse = [&](int event, int x) {
+    Fl::e_x = x;
+    Fl::e_y = y;
+    Fl::e_keysym = FL_Button + FL_LEFT_MOUSE;
+    return slider->handle(event);
+  };
+  auto dragAndRelease = [&](bool releaseMotionDelivered) {
+    current->SetValue(WAVE, 20);
+    EXPECT_EQ(mouse(FL_PUSH, press), 1);
+    mouse(FL_DRAG, lastDelivered);
+    if (releaseMotionDelivered) mouse(FL_DRAG, release);
+    view->clear_damage();
+    EXPECT_EQ(mouse(FL_RELEASE, release), 1);
+  };
+
+  dragAndRelease(false);
+  const double afterLostMotion = current->GetValue(WAVE);
+  EXPECT_NE(view->damage(), 0) << "the release moved the value: the callback ran";
+
+  dragAndRelease(true);
+  EXPECT_EQ(view->damage(), 0) << "the release moved nothing: no callback";
+  const double afterDeliveredMotion = current->GetValue(WAVE);
+  EXPECT_EQ(afterLostMotion, afterDeliveredMotion);
+
+  // The last delivered motion alone gives another value, so the release did move it.
+  current->SetValue(WAVE, 20);
+  mouse(FL_PUSH, press);
+  mouse(FL_DRAG, lastDelivered);
+  EXPECT_GT(current->GetValue(WAVE), afterLostMotion + 5);
+  EXPECT_LT(current->GetValue(WAVE), 20);
+  mouse(FL_RELEASE, lastDelivered);
+  current->SetValue(WAVE, 20);
 }
 
 TEST(ModelerApplicationRunTest, RunBeforeInitializePrintsTheErrorAndShowsNothing) {

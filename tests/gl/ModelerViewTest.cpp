@@ -15,12 +15,12 @@
 #include <vector>
 
 #include "GlTestSupport.h"
-#include "app/ModelerApplication.h"
+#include "ui/ModelerApplication.h"
 #include "draw/DrawState.h"
 #include "draw/RayExport.h"
 #include "ui/MainWindow.h"
-#include "view/Camera.h"
-#include "view/ModelerView.h"
+#include "core/Camera.h"
+#include "ui/ModelerView.h"
 
 namespace {
 
@@ -153,27 +153,34 @@ CameraPose poseWith(float elevation, float azimuth, float dolly, Vector3 lookAt)
 
 class ModelerViewMouse : public ::testing::TestWithParam<DragCase> {};
 
+// The release lands where the mouse came up, however many of the drag's motions the
+// toolkit delivered before it (it drops one still queued at the release).
 TEST_P(ModelerViewMouse, PressDragAndReleaseMoveTheCameraByButton) {
   const DragCase& c = GetParam();
   PlainViewWindow window(300, 200);
   ModelerView* view = window.view;
 
-  view->clear_damage();
-  EXPECT_EQ(sendMouse(view, FL_PUSH, c.button, 100, 100), 1);
-  EXPECT_NE(view->damage(), 0) << "a press asks for a redraw";
-  for (int step = 1; step <= 3; ++step) {
+  for (int deliveredSteps : {3, 2, 0}) {
+    SCOPED_TRACE(testing::Message() << deliveredSteps << " of 3 drag steps delivered");
+    view->camera->setPose(CameraPose());
     view->clear_damage();
-    EXPECT_EQ(sendDrag(view, 100 + (c.toX - 100) * step / 3, 100 + (c.toY - 100) * step / 3), 1);
-    EXPECT_NE(view->damage(), 0) << "a drag asks for a redraw";
-  }
-  view->clear_damage();
-  EXPECT_EQ(sendMouse(view, FL_RELEASE, c.button, c.toX, c.toY), 1);
-  EXPECT_NE(view->damage(), 0) << "a release asks for a redraw";
-  expectPose(view->camera->pose(), c.expected);
+    EXPECT_EQ(sendMouse(view, FL_PUSH, c.button, 100, 100), 1);
+    EXPECT_NE(view->damage(), 0) << "a press asks for a redraw";
+    for (int step = 1; step <= deliveredSteps; ++step) {
+      view->clear_damage();
+      EXPECT_EQ(
+          sendDrag(view, 100 + (c.toX - 100) * step / 3, 100 + (c.toY - 100) * step / 3), 1);
+      EXPECT_NE(view->damage(), 0) << "a drag asks for a redraw";
+    }
+    view->clear_damage();
+    EXPECT_EQ(sendMouse(view, FL_RELEASE, c.button, c.toX, c.toY), 1);
+    EXPECT_NE(view->damage(), 0) << "a release asks for a redraw";
+    expectPose(view->camera->pose(), c.expected);
 
-  // The release ended the drag: further motion moves nothing.
-  sendDrag(view, c.toX + 40, c.toY + 40);
-  expectPose(view->camera->pose(), c.expected);
+    // The release ended the drag: further motion moves nothing.
+    sendDrag(view, c.toX + 40, c.toY + 40);
+    expectPose(view->camera->pose(), c.expected);
+  }
 }
 
 const float kDefaultAzimuth = 3.14159265f;
@@ -213,6 +220,7 @@ TEST(ModelerViewMouseButtons, OtherButtonIsHandledAndRedrawsButLeavesTheDragAlon
   EXPECT_EQ(sendMouse(view, FL_RELEASE, 4, 10, 10), 1);
   EXPECT_NE(view->damage(), 0);
   EXPECT_EQ(camera->action, CameraAction::Rotate) << "its release does not end the drag";
+  expectPose(camera->pose(), afterFirstDrag);  // nor moves the camera to its point
 
   // The rotation goes on from the last drag point, not from the other button's press.
   sendDrag(view, 118, 100);
@@ -220,16 +228,19 @@ TEST(ModelerViewMouseButtons, OtherButtonIsHandledAndRedrawsButLeavesTheDragAlon
              poseWith(0.2f, kDefaultAzimuth - 0.2f, -20.0f, Vector3()));
 }
 
-TEST(ModelerViewMouseButtons, MiddleReleaseEndsALeftDrag) {
+// A release of another of the three buttons ends the drag too, and the motion up to its
+// point still belongs to the drag.
+TEST(ModelerViewMouseButtons, MiddleReleaseEndsALeftDragWhereTheMouseCameUp) {
   PlainViewWindow window(300, 200);
   ModelerView* view = window.view;
   sendMouse(view, FL_PUSH, 1, 100, 100);
   sendDrag(view, 100, 109);
-  const CameraPose rotated = view->camera->pose();
-  EXPECT_NEAR(rotated.elevation, 0.3f, kPoseTolerance);
+  EXPECT_NEAR(view->camera->pose().elevation, 0.3f, kPoseTolerance);
 
-  EXPECT_EQ(sendMouse(view, FL_RELEASE, 2, 100, 109), 1);
+  EXPECT_EQ(sendMouse(view, FL_RELEASE, 2, 100, 118), 1);
   EXPECT_EQ(view->camera->action, CameraAction::None);
+  const CameraPose rotated = poseWith(0.4f, kDefaultAzimuth, -20.0f, Vector3());
+  expectPose(view->camera->pose(), rotated);
   sendDrag(view, 150, 150);
   expectPose(view->camera->pose(), rotated);
 }

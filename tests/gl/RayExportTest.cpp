@@ -15,13 +15,13 @@
 #include "DrawStateRestore.h"
 #include "GlCanvas.h"
 #include "GlTestSupport.h"
-#include "app/ModelerApplication.h"
+#include "ui/ModelerApplication.h"
 #include "draw/DrawState.h"
 #include "draw/Primitives.h"
 #include "draw/RayExport.h"
 #include "ui/MainWindow.h"
-#include "view/Camera.h"
-#include "view/ModelerView.h"
+#include "core/Camera.h"
+#include "ui/ModelerView.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "draw/GluSurface.h"
-#include "draw/SurfaceMesh.h"
+#include "core/SurfaceMesh.h"
 
 namespace {
 

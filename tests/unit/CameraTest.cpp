@@ -5,9 +5,9 @@
 #include <utility>
 #include <vector>
 
-#include "view/Camera.h"
-#include "view/Matrix4.h"
-#include "view/Vector3.h"
+#include "core/Camera.h"
+#include "core/Matrix4.h"
+#include "core/Vector3.h"
 
 namespace {
 
@@ -184,8 +184,15 @@ TEST_P(CameraDrag, MovesThePoseAsExpected) {
   EXPECT_EQ(camera.lastMouseX, static_cast<float>(c.path.back().first));
   EXPECT_EQ(camera.lastMouseY, static_cast<float>(c.path.back().second));
   EXPECT_EQ(camera.action, c.action);
-  camera.endDrag();
+
+  // Released where the last step left the mouse: the pose stays, the drag ends.
+  camera.endDrag(c.path.back().first, c.path.back().second);
   EXPECT_EQ(camera.action, CameraAction::None);
+  const CameraPose released = camera.pose();
+  EXPECT_EQ(released.elevation, pose.elevation);
+  EXPECT_EQ(released.azimuth, pose.azimuth);
+  EXPECT_EQ(released.dolly, pose.dolly);
+  expectVectorNear(released.lookAt, pose.lookAt, 0);
 }
 
 const float kPiF = 3.1415927f;
@@ -212,6 +219,62 @@ INSTANTIATE_TEST_SUITE_P(
         DragCase{"NoneMovesOnlyTheMouse", CameraAction::None, {{3, 4}, {300, -40}, {7, 9}}, 0.2f,
                  kPiF, -20, {}, 0}),
     [](const testing::TestParamInfo<DragCase>& info) { return std::string(info.param.name); });
+
+struct ReleaseCase {
+  const char* name;
+  CameraAction action;
+  std::pair<int, int> press, lastStep, release;
+  CameraPose expected;
+};
+
+CameraPose poseOf(float elevation, float azimuth, float dolly, Vector3 lookAt = {}) {
+  CameraPose p;
+  p.elevation = elevation;
+  p.azimuth = azimuth;
+  p.dolly = dolly;
+  p.lookAt = lookAt;
+  return p;
+}
+
+// The motion between the last drag step and the release counts in full, as if a last
+// drag step had reached the release point; after it the drag is over.
+TEST(Camera, ReleaseAppliesItsPositionAsTheLastDragStep) {
+  const ReleaseCase cases[] = {
+      {"rotate: 60 px right in steps, 30 more at the release", CameraAction::Rotate,
+       {100, 100}, {160, 100}, {190, 100}, poseOf(0.2f, kPiF - 1, -20)},
+      {"rotate: released without any drag step", CameraAction::Rotate, {100, 100}, {100, 100},
+       {100, 109}, poseOf(0.3f, kPiF, -20)},
+      {"dolly: 10 px down, 10 more at the release", CameraAction::Dolly, {5, 5}, {5, 15},
+       {40, 25}, poseOf(0.2f, kPiF, -21.6f)},
+      {"pan: 10 px right, all of it at the release", CameraAction::Pan, {0, 0}, {0, 0}, {10, 0},
+       poseOf(0.2f, kPiF, -20, {-0.3f, 0, 0})},
+      {"no action: nothing moves", CameraAction::None, {0, 0}, {30, 30}, {300, 90},
+       poseOf(0.2f, kPiF, -20)},
+  };
+  for (const ReleaseCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    Camera camera;
+    camera.beginDrag(c.action, c.press.first, c.press.second);
+    camera.dragTo(c.lastStep.first, c.lastStep.second);
+    camera.endDrag(c.release.first, c.release.second);
+    const CameraPose pose = camera.pose();
+    EXPECT_NEAR(pose.elevation, c.expected.elevation, 1e-5);
+    EXPECT_NEAR(pose.azimuth, c.expected.azimuth, 1e-5);
+    EXPECT_NEAR(pose.dolly, c.expected.dolly, 1e-5);
+    expectVectorNear(pose.lookAt, c.expected.lookAt, 1e-5);
+    EXPECT_EQ(camera.action, CameraAction::None);
+    EXPECT_EQ(camera.lastMouseX, static_cast<float>(c.release.first));
+    EXPECT_EQ(camera.lastMouseY, static_cast<float>(c.release.second));
+
+    // Motion after the release moves nothing.
+    camera.dragTo(c.release.first + 50, c.release.second + 50);
+    const CameraPose after = camera.pose();
+    EXPECT_EQ(after.elevation, pose.elevation);
+    EXPECT_EQ(after.azimuth, pose.azimuth);
+    EXPECT_EQ(after.dolly, pose.dolly);
+    expectVectorNear(after.lookAt, pose.lookAt, 0);
+  }
+}
 
 TEST(Camera, RotateUpKeepsUpForElevationJustBelowTwoPi) {
   Camera camera;

@@ -3,8 +3,8 @@
 #include <cstring>
 #include <string>
 
-#include "app/ControlSpec.h"
-#include "app/Controls.h"
+#include "core/ControlSpec.h"
+#include "core/Controls.h"
 
 namespace {
 

@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "ScratchDir.h"
-#include "app/ControlSpec.h"
-#include "app/Controls.h"
-#include "ui/PositionFile.h"
-#include "view/Camera.h"
+#include "core/ControlSpec.h"
+#include "core/Controls.h"
+#include "core/PositionFile.h"
+#include "core/Camera.h"
 
 namespace {
 

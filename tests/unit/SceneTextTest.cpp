@@ -7,8 +7,8 @@
 #include <string>
 
 #include "draw/DrawState.h"
-#include "draw/SceneText.h"
-#include "view/Camera.h"
+#include "core/SceneText.h"
+#include "core/Camera.h"
 
 namespace {
 

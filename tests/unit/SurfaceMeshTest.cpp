@@ -1,4 +1,4 @@
-#include "draw/SurfaceMesh.h"
+#include "core/SurfaceMesh.h"
 
 #include <gtest/gtest.h>
 

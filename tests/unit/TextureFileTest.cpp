@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "ScratchDir.h"
-#include "model/TextureFile.h"
+#include "core/TextureFile.h"
 
 namespace {
 

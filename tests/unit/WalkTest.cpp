@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "model/WalkState.h"
+#include "core/WalkState.h"
 
 namespace {
 

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "core/Camera.h"
+#include "core/DrawSettings.h"
+
+// The command line of orvane-render, read into what to draw and where to write it.
+
+// Larger frames would need more memory than a renderer should take without asking.
+constexpr int kMaxImageSide = 8192;
+
+enum class OutputKind { Png, Jpeg, Scene, Pose };
+
+struct RenderOutput {
+  std::string pattern;  // a file name; "%d" or "%04d" in it stands for the frame number
+  OutputKind kind;
+};
+
+struct RenderOptions {
+  std::string poseFile;  // empty: the default pose
+  std::vector<RenderOutput> outputs;
+  int width = 340, height = 296;  // the modeler's view
+  Quality quality = Medium;
+  DrawMode mode = Normal;
+  int jpegQuality = 95;
+  std::vector<std::pair<int, double>> settings;  // --set, control index and value, in order
+  bool cameraGiven = false;
+  CameraPose camera;
+  int walkFrames = 0;           // --walk N; 0 draws the pose once
+  int firstFrame = 0;           // --frames A:B renders frames A to B - 1
+  int endFrame = 0;             // one past the last frame to render
+  bool quiet = false;
+  bool help = false, version = false, listControls = false;
+};
+
+// Either options or, when the command line is wrong, a message saying what to change.
+struct RenderOptionsResult {
+  RenderOptions options;
+  std::string error;
+};
+RenderOptionsResult parseRenderOptions(const std::vector<std::string>& arguments);
+
+// The frame's file name: the pattern's "%d" or "%0Nd" becomes the frame number and "%%" a
+// percent sign. Nothing else of the pattern is interpreted.
+std::string formatFramePath(const std::string& pattern, int frame);
+// Whether the pattern holds a frame number placeholder.
+bool hasFramePlaceholder(const std::string& pattern);
+
+// The table printed by --list-controls, and the text of --help.
+std::string controlListText();
+std::string renderUsageText();
+
+// Exit statuses, as --help lists them.
+enum RenderExit { ExitOk = 0, ExitUsage = 2, ExitInput = 3, ExitOutput = 4, ExitRender = 5 };

@@ -1,0 +1,34 @@
+// orvane-render: draws the insect with no window, for scripts, batches and servers.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "core/RenderOptions.h"
+#include "render/RenderJob.h"
+
+#ifndef ORVANE_VERSION
+#define ORVANE_VERSION "unknown"
+#endif
+
+int main(int argc, char** argv) {
+  const RenderOptionsResult parsed =
+      parseRenderOptions(std::vector<std::string>(argv + 1, argv + argc));
+  if (!parsed.error.empty()) {
+    std::fprintf(stderr, "orvane-render: %s\n", parsed.error.c_str());
+    return ExitUsage;
+  }
+  const RenderOptions& options = parsed.options;
+  if (options.help) {
+    std::fputs(renderUsageText().c_str(), stdout);
+    return ExitOk;
+  }
+  if (options.version) {
+    std::printf("orvane-render %s\n", ORVANE_VERSION);
+    return ExitOk;
+  }
+  if (options.listControls) {
+    std::fputs(controlListText().c_str(), stdout);
+    return ExitOk;
+  }
+  return runRenderJob(options);
+}

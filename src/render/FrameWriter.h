@@ -1,0 +1,40 @@
+#pragma once
+
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+// Encodes and writes images on a thread of its own, so the next frame is drawn meanwhile.
+// At most two frames wait; a third waits for room. The first failure is kept and later
+// images are dropped.
+class FrameWriter {
+ public:
+  FrameWriter();
+  ~FrameWriter();  // finishes every queued image
+  FrameWriter(const FrameWriter&) = delete;
+  FrameWriter& operator=(const FrameWriter&) = delete;
+
+  struct Image {
+    std::string path;
+    std::string extension;  // ".png" or ".jpg"
+    int jpegQuality;
+    int width, height;
+    std::vector<unsigned char> pixels;  // RGB, bottom row first
+  };
+  void write(Image image);
+  // Waits for every queued image; the first failure's message, or "" when all were written.
+  std::string finish();
+
+ private:
+  void run();
+
+  std::mutex mutex;
+  std::condition_variable changed;
+  std::deque<Image> queue;
+  bool stopping = false;
+  std::string failure;
+  std::thread worker;
+};

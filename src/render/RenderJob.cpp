@@ -1,0 +1,200 @@
+#include "render/RenderJob.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "core/Camera.h"
+#include "core/Files.h"
+#include "core/PoseFile.h"
+#include "core/PositionFile.h"
+#include "core/WalkState.h"
+#include "draw/DrawState.h"
+#include "draw/FrameCapture.h"
+#include "draw/InsectDrawing.h"
+#include "draw/RayExport.h"
+#include "draw/ViewPass.h"
+#include "render/FrameWriter.h"
+#include "render/OffscreenContext.h"
+#include "render/ProgressBar.h"
+
+namespace {
+
+void report(const std::string& message) {
+  std::fprintf(stderr, "orvane-render: %s\n", message.c_str());
+}
+
+std::string folderOf(const std::string& path) {
+  const std::size_t slash = path.find_last_of('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// Fails early, before any drawing, when a file could not be written where it is asked for.
+bool checkFolder(const std::string& path, std::string& error) {
+  const std::string folder = folderOf(path);
+  struct stat info;
+  if (stat(folder.c_str(), &info) != 0) {
+    error = path + ": the folder " + folder + " does not exist; create it first";
+    return false;
+  }
+  if (!S_ISDIR(info.st_mode)) {
+    error = path + ": " + folder + " is not a folder";
+    return false;
+  }
+  if (access(folder.c_str(), W_OK | X_OK) != 0) {
+    error = path + ": cannot write in " + folder + " (" + std::strerror(errno) + ")";
+    return false;
+  }
+  return true;
+}
+
+class FrameDrawer {
+ public:
+  FrameDrawer(int width, int height) : width(width), height(height) {}
+
+  void draw(const Pose& pose) {
+    Camera camera;
+    camera.setPose(pose.camera);
+    beginViewPass(camera, width, height, firstPass);
+    firstPass = false;
+    InsectDrawing(pose).drawModel();
+  }
+
+  // The same pass with the scene file open: every primitive writes its group instead.
+  bool writeScene(const Pose& pose, const std::string& path, std::string& error) {
+    std::string temporary = path + ".XXXXXX";
+    const int fd = mkstemp(&temporary[0]);
+    if (fd < 0) {
+      error = path + ": cannot write (" + std::strerror(errno) + ")";
+      return false;
+    }
+    close(fd);
+    if (!beginRayExport(temporary.c_str(), false)) {
+      std::remove(temporary.c_str());
+      error = path + ": cannot write (" + std::strerror(errno) + ")";
+      return false;
+    }
+    draw(pose);
+    if (!endRayExport()) {
+      std::remove(temporary.c_str());
+      error = path + ": cannot write the whole scene file; the disk may be full";
+      return false;
+    }
+    fchmodBeside(temporary);
+    if (std::rename(temporary.c_str(), path.c_str()) != 0) {
+      error = path + ": cannot write (" + std::strerror(errno) + ")";
+      std::remove(temporary.c_str());
+      return false;
+    }
+    return true;
+  }
+
+ private:
+  // mkstemp makes the file private; a scene file is as readable as any other.
+  static void fchmodBeside(const std::string& path) {
+    const mode_t mask = umask(0);
+    umask(mask);
+    chmod(path.c_str(), 0666 & ~mask);
+  }
+
+  int width, height;
+  bool firstPass = true;
+};
+
+int renderFrames(const RenderOptions& options, const Pose& base) {
+  std::string error;
+  auto context = OffscreenContext::create(options.width, options.height, &error);
+  if (!context) {
+    report(error);
+    return ExitRender;
+  }
+  selectDrawMode(options.mode);
+  selectQuality(options.quality);
+
+  bool writesScene = false;
+  for (const RenderOutput& output : options.outputs) writesScene |= output.kind == OutputKind::Scene;
+  if (writesScene) std::fprintf(stderr, "Warning: Ray file may render differently.\n");
+
+  FrameDrawer drawer(options.width, options.height);
+  FrameWriter writer;
+  WalkSequence walk(base[SPEED]);
+  ProgressBar progress(!options.quiet && isatty(STDERR_FILENO),
+                       options.endFrame - options.firstFrame);
+  for (int frame = options.firstFrame; frame < options.endFrame; ++frame) {
+    Pose pose = base;
+    if (options.walkFrames > 0 && walk.advanceTo(frame)) {
+      pose[WALK] = walk.walkPose().walk;
+      pose[Z_POSITION] = walk.walkPose().zPosition;
+    }
+    bool drawn = false;
+    for (const RenderOutput& output : options.outputs) {
+      const std::string path = formatFramePath(output.pattern, frame);
+      switch (output.kind) {
+        case OutputKind::Png:
+        case OutputKind::Jpeg:
+          if (!drawn) drawer.draw(pose);
+          drawn = true;
+          writer.write({path, output.kind == OutputKind::Png ? ".png" : ".jpg",
+                        options.jpegQuality, options.width, options.height,
+                        readFramePixels(options.width, options.height)});
+          break;
+        case OutputKind::Scene:
+          if (!drawer.writeScene(pose, path, error)) {
+            report(error);
+            return ExitOutput;
+          }
+          drawn = false;  // the export pass drew nothing into the frame
+          break;
+        case OutputKind::Pose: {
+          const std::vector<double> values(pose.controls.begin(), pose.controls.end());
+          std::string reason;
+          if (!replaceFileContents(path, positionFileText(pose.camera, values), &reason)) {
+            report(path + ": cannot write (" + reason + ")");
+            return ExitOutput;
+          }
+          break;
+        }
+      }
+    }
+    progress.update(frame + 1 - options.firstFrame);
+  }
+  progress.finish();
+  const std::string failure = writer.finish();
+  if (!failure.empty()) {
+    report(failure);
+    return ExitOutput;
+  }
+  return ExitOk;
+}
+
+}  // namespace
+
+int runRenderJob(const RenderOptions& options) {
+  Pose pose = Pose::defaults();
+  if (!options.poseFile.empty()) {
+    const PoseFileResult read = readPoseFile(options.poseFile);
+    if (!read.error.empty()) {
+      report(read.error);
+      return ExitInput;
+    }
+    pose = read.pose;
+  }
+  if (options.cameraGiven) pose.camera = options.camera;
+  for (const auto& setting : options.settings) pose[setting.first] = setting.second;
+
+  std::string error;
+  for (const RenderOutput& output : options.outputs) {
+    if (!checkFolder(formatFramePath(output.pattern, options.firstFrame), error)) {
+      report(error);
+      return ExitOutput;
+    }
+  }
+  return renderFrames(options, pose);
+}

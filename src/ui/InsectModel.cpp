@@ -1,0 +1,52 @@
+#include "ui/InsectModel.h"
+
+#include "core/WalkState.h"
+#include "draw/InsectDrawing.h"
+#include "ui/ModelerApplication.h"
+
+ModelerView* createInsectModel(int x, int y, int w, int h, const char* label) {
+  return new InsectModel(x, y, w, h, label);
+}
+
+Pose currentPose(const ModelerView& view) {
+  const ModelerApplication* app = ModelerApplication::Current();
+  Pose pose;
+  for (int i = 0; i < CONTROL_COUNT && i < app->ControlCount(); ++i) pose[i] = app->GetValue(i);
+  pose.camera = view.camera->pose();
+  return pose;
+}
+
+void InsectModel::draw() {
+  animating = ModelerApplication::Current()->IsAnimating();
+  const Pose pose = currentPose(*this);
+  ModelerView::draw();
+  InsectDrawing drawing(pose);
+  drawing.setUpLightsAndMaterial();
+  drawInsect();
+
+  // The walk writes the sliders, which the next pass reads.
+  const int step = countDrawPass(walkStep, drawCounter, animating, pose[SPEED]);
+  if (step >= 0) setWalkStep(step);
+
+  drawing.drawFloor();
+}
+
+void InsectModel::setWalkStep(int stepNumber) {
+  const WalkPose walked =
+      walkPoseForStep(stepNumber, ModelerApplication::Current()->GetValue(SPEED));
+  ModelerApplication::Current()->SetValue(WALK, walked.walk);
+  ModelerApplication::Current()->SetValue(Z_POSITION, walked.zPosition);
+}
+
+void InsectModel::drawInsect() { InsectDrawing(currentPose(*this)).drawInsect(); }
+void InsectModel::drawSegmentBody() { InsectDrawing(currentPose(*this)).drawSegmentBody(); }
+void InsectModel::drawSegmentJoint() { InsectDrawing(currentPose(*this)).drawSegmentJoint(); }
+void InsectModel::drawLeg() { InsectDrawing(currentPose(*this)).drawLeg(); }
+void InsectModel::drawAntenna() { InsectDrawing(currentPose(*this)).drawAntenna(); }
+void InsectModel::drawEye() { InsectDrawing(currentPose(*this)).drawEye(); }
+void InsectModel::drawSegmentLegs(double swing, double lift) {
+  InsectDrawing(currentPose(*this)).drawSegmentLegs(swing, lift);
+}
+void InsectModel::loadTexture(const char* fileName, int texWidth, int texHeight) {
+  InsectDrawing(currentPose(*this)).loadTexture(fileName, texWidth, texHeight);
+}

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "core/Pose.h"
+#include "ui/ModelerView.h"
+
+// The insect's view in the "Model" window. Every draw pass reads the pose from the
+// sliders and the camera, draws it with the shared insect drawing, and steps the walk
+// while animating.
+class InsectModel : public ModelerView {
+ public:
+  using ModelerView::ModelerView;
+
+  void draw() override;
+
+  virtual void drawInsect();
+  virtual void drawSegmentBody();
+  virtual void drawSegmentJoint();
+  virtual void drawLeg();
+  virtual void drawAntenna();
+  virtual void drawEye();
+  virtual void setWalkStep(int stepNumber);
+  // swing and lift in degrees
+  virtual void drawSegmentLegs(double swing, double lift);
+  virtual void loadTexture(const char* fileName, int texWidth, int texHeight);
+
+  bool animating;  // the application's flag, copied at the start of each pass
+};
+
+// The ViewFactory of the insect.
+ModelerView* createInsectModel(int x, int y, int w, int h, const char* label);
+
+// The pose the sliders and the camera hold now.
+Pose currentPose(const ModelerView& view);

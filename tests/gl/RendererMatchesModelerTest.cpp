@@ -1,0 +1,159 @@
+// orvane-render draws through the modeler's own drawing code: the same pose at the same size
+// must give the modeler's pixels and scene file.
+#include <CImg.h>
+#include <FL/Fl_Window.H>
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "GlTestSupport.h"
+#include "core/Camera.h"
+#include "core/Controls.h"
+#include "core/Files.h"
+#include "core/PositionFile.h"
+#include "draw/RayExport.h"
+#include "ui/MainWindow.h"
+#include "ui/ModelerApplication.h"
+#include "ui/ModelerView.h"
+
+extern char** environ;
+
+namespace {
+
+using Image = cimg_library::CImg<unsigned char>;
+
+int runRenderer(const std::vector<std::string>& arguments) {
+  std::vector<std::string> all = {ORVANE_RENDER_PROGRAM};
+  all.insert(all.end(), arguments.begin(), arguments.end());
+  std::vector<char*> argv;
+  for (std::string& argument : all) argv.push_back(&argument[0]);
+  argv.push_back(nullptr);
+  pid_t child;
+  if (posix_spawn(&child, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return -1;
+  int status = 0;
+  waitpid(child, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// "" when both texts are equal, else the line number and both versions of the first
+// line that differs (the files are too long to print whole).
+std::string firstDifferentLine(const std::string& a, const std::string& b) {
+  std::istringstream left(a), right(b);
+  std::string lineA, lineB;
+  for (int line = 1;; ++line) {
+    const bool moreA = static_cast<bool>(std::getline(left, lineA));
+    const bool moreB = static_cast<bool>(std::getline(right, lineB));
+    if (!moreA && !moreB) return "";
+    if (moreA != moreB || lineA != lineB) {
+      return "line " + std::to_string(line) + ": \"" + (moreA ? lineA : "(end)") + "\" vs \"" +
+             (moreB ? lineB : "(end)") + "\"";
+    }
+  }
+}
+
+struct PoseCase {
+  const char* name;
+  std::vector<std::pair<int, double>> controls;
+  CameraPose camera;
+};
+
+CameraPose turnedCamera() {
+  CameraPose pose;
+  pose.elevation = 0.6f;
+  pose.azimuth = 2.2f;
+  pose.dolly = -14;
+  pose.lookAt = {0.5f, 0.2f, -2};
+  return pose;
+}
+
+struct Size {
+  int width, height;
+};
+
+class RendererMatchesModeler : public ::testing::TestWithParam<std::tuple<PoseCase, Size>> {
+ protected:
+  void SetUp() override { dir = gltest::makeTempDir(); }
+  void TearDown() override {
+    std::filesystem::remove_all(dir);
+    ModelerApplication* app = gltest::shownApp();
+    app->ui->modelWindow->size(oldWidth, oldHeight);
+    gltest::pumpEvents(0.3);
+    gltest::restoreDefaults(app);
+  }
+  std::string dir;
+  int oldWidth = 340, oldHeight = 296;
+};
+
+TEST_P(RendererMatchesModeler, SamePixelsAndSameSceneFile) {
+  const PoseCase& pose = std::get<0>(GetParam());
+  const Size size = std::get<1>(GetParam());
+  ModelerApplication* app = gltest::shownApp();
+  gltest::restoreDefaults(app);
+  Fl_Window* window = app->ui->modelWindow;
+  ModelerView* view = app->ui->view;
+  oldWidth = window->w();
+  oldHeight = window->h();
+  window->size(size.width, size.height);
+  gltest::pumpEvents(0.3);
+  ASSERT_EQ(view->w(), size.width);
+  ASSERT_EQ(view->h(), size.height);
+  for (const auto& control : pose.controls) app->SetValue(control.first, control.second);
+  view->camera->setPose(pose.camera);
+
+  std::vector<double> values;
+  for (int i = 0; i < CONTROL_COUNT; ++i) values.push_back(app->GetValue(i));
+  const std::string poseFile = dir + "/pose.pos";
+  ASSERT_TRUE(replaceFileContents(poseFile, positionFileText(view->camera->pose(), values)));
+  // The modeler shows the pose as File > Open Position File reads it: six decimals.
+  std::ifstream saved(poseFile);
+  const PositionFileContents contents = readPositionFile(saved, CONTROL_COUNT);
+  ASSERT_TRUE(contents.cameraRead);
+  view->camera->setPose(contents.pose);
+  for (const auto& control : contents.controlValues) app->SetValue(control.first, control.second);
+
+  const std::vector<unsigned char> frame = gltest::drawAndReadPixels(view);
+  const std::string modelerScene = dir + "/modeler.ray";
+  ASSERT_TRUE(beginRayExport(modelerScene.c_str()));
+  view->draw();
+  ASSERT_TRUE(endRayExport());
+
+  const std::string image = dir + "/render.png", scene = dir + "/render.ray";
+  ASSERT_EQ(runRenderer({poseFile, "-o", image, "-o", scene, "--size",
+                         std::to_string(size.width) + "x" + std::to_string(size.height)}),
+            0);
+  const Image rendered(image.c_str());
+  ASSERT_EQ(rendered.width(), size.width);
+  ASSERT_EQ(rendered.height(), size.height);
+  int mismatches = 0;
+  for (int y = 0; y < size.height; ++y) {
+    for (int x = 0; x < size.width; ++x) {
+      const std::size_t at = (static_cast<std::size_t>(size.height - 1 - y) * size.width + x) * 3;
+      for (int c = 0; c < 3; ++c) mismatches += rendered(x, y, 0, c) != frame[at + c];
+    }
+  }
+  EXPECT_EQ(mismatches, 0);
+  EXPECT_EQ(firstDifferentLine(gltest::readFile(scene), gltest::readFile(modelerScene)), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    PosesAndSizes, RendererMatchesModeler,
+    ::testing::Combine(
+        ::testing::Values(PoseCase{"Default", {}, CameraPose()},
+                          PoseCase{"CurledAndTurned",
+                                   {{WAVE, 31.5}, {TAIL_UP, 6}, {TAIL_SIDE, -2.5}, {SEGMENTS, 17},
+                                    {WALK, 40}, {LIGHT1_RED, 0.4}, {SHININESS, 80}},
+                                   turnedCamera()}),
+        ::testing::Values(Size{340, 296}, Size{520, 230})),
+    [](const auto& info) {
+      const Size size = std::get<1>(info.param);
+      return std::string(std::get<0>(info.param).name) + std::to_string(size.width) + "x" +
+             std::to_string(size.height);
+    });
+
+}  // namespace
