@@ -245,6 +245,17 @@ class Modeler:
             self.xdo("mouseup", button)
         return self.stable_image(title)
 
+    def drag_at_once(self, title, start, end, button=1, steps=6):
+        """A press, a few motions and the release sent in one go, with no pause after the
+        last motion, as a person lets go while a slow pass draws: FLTK then drops the
+        motion still queued at the release."""
+        sx, sy = self.to_screen(title, *start)
+        ex, ey = self.to_screen(title, *end)
+        gesture = ["mousemove", sx, sy, "mousedown", button]
+        for i in range(1, steps + 1):
+            gesture += ["mousemove", sx + (ex - sx) * i // steps, sy + (ey - sy) * i // steps]
+        self.xdo(*gesture, "mouseup", button)
+
     def close_request(self, title):
         """The window system's close button: WM_DELETE_WINDOW through WM_PROTOCOLS."""
         self.x.send_delete_window(self.window(title).id)

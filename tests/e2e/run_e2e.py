@@ -4,6 +4,7 @@
 Usage: run_e2e.py --program PATH --textures DIR [--only NAME ...] [--keep-screens DIR]
 """
 import argparse
+import math
 import os
 import re
 import signal
@@ -67,6 +68,52 @@ def camera_position_line(scene):
     match = re.search(r"camera \{\n\tposition = \(([^)]*)\);", scene)
     check(match is not None, "the scene has no camera block with a position line")
     return match.group(1)
+
+
+def camera_block(scene):
+    """The camera's eye and look-at point, each a tuple of three numbers."""
+    match = re.search(r"camera \{\n\tposition = \(([^)]*)\);\n\tlook_at = \(([^)]*)\);",
+                      scene)
+    check(match is not None, "the scene has no camera block with position and look_at")
+    return tuple(tuple(float(v) for v in match.group(i).split(",")) for i in (1, 2))
+
+
+def minus(a, b):
+    return tuple(p - q for p, q in zip(a, b))
+
+
+def plus(a, b):
+    return tuple(p + q for p, q in zip(a, b))
+
+
+def scaled(a, k):
+    return tuple(p * k for p in a)
+
+
+def cross(a, b):
+    return (a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0])
+
+
+def length(a):
+    return math.sqrt(sum(p * p for p in a))
+
+
+def normalized(a):
+    return scaled(a, 1 / length(a))
+
+
+def orbit(eye, look_at):
+    """Elevation, azimuth (radians) and distance of the eye around the look-at point, for
+    the usual negative dolly: eye = look_at + dolly * (cos e sin a, -sin e, cos e cos a)."""
+    d = minus(eye, look_at)
+    distance = length(d)
+    return math.asin(d[1] / distance), math.atan2(-d[0], -d[2]), distance
+
+
+def check_near(actual, expected, tolerance, what):
+    if abs(actual - expected) > tolerance:
+        raise AssertionError("%s: expected %.4f within %.4f, got %.4f"
+                             % (what, expected, tolerance, actual))
 
 
 def significant_change(before, after, what, minimum=200):
@@ -139,6 +186,79 @@ def case_left_drag_moves_the_exported_camera(m):
     m.drag(MODEL_TITLE, DRAG_FROM, (240, 170), button=1)
     second = camera_position_line(save_ray_file(m, "after.ray"))
     check(first != second, "camera position unchanged by the drag: %s" % first)
+
+
+# One pixel's worth of each drag: radians of a rotation, world units of a pan and of
+# the eye's distance for a dolly.
+ROTATE_PER_PIXEL = 1 / 90
+PAN_PER_PIXEL = 0.03
+DOLLY_PER_PIXEL = 0.08
+
+
+def case_drags_released_at_once_end_where_the_mouse_came_up(m):
+    m.menu("View", "High Quality")  # the slowest pass: the most motion dropped
+    m.model_image()
+    eye, look_at = camera_block(save_ray_file(m, "start.ray"))
+    x0, y0 = DRAG_FROM
+
+    # Left: 90 px right and 18 px down turn the azimuth by -1 and the elevation by 0.2.
+    m.drag_at_once(MODEL_TITLE, DRAG_FROM, (x0 + 90, y0 + 18), button=1)
+    turned_eye, turned_look_at = camera_block(save_ray_file(m, "left.ray"))
+    elevation, azimuth, distance = orbit(eye, look_at)
+    turned_elevation, turned_azimuth, turned_distance = orbit(turned_eye, turned_look_at)
+    check_near(turned_elevation - elevation, 18 * ROTATE_PER_PIXEL, ROTATE_PER_PIXEL,
+               "elevation turned by the left drag")
+    turn = math.remainder(turned_azimuth - azimuth, 2 * math.pi)
+    check_near(turn, -90 * ROTATE_PER_PIXEL, ROTATE_PER_PIXEL,
+               "azimuth turned by the left drag")
+    check_near(turned_distance, distance, 1e-3, "eye distance after the left drag")
+    check_near(length(minus(turned_look_at, look_at)), 0, 1e-3, "look-at moved by the left drag")
+
+    # Middle: 40 px right and 20 px down move the look-at point along the camera's left
+    # and up, 0.03 units a pixel; the eye keeps its place relative to it.
+    m.drag_at_once(MODEL_TITLE, DRAG_FROM, (x0 + 40, y0 + 20), button=2)
+    panned_eye, panned_look_at = camera_block(save_ray_file(m, "middle.ray"))
+    v = minus(turned_eye, turned_look_at)
+    right = normalized(cross((0, 1, 0), v))
+    up = normalized(cross(v, right))
+    expected = plus(turned_look_at,
+                    plus(scaled(right, -40 * PAN_PER_PIXEL), scaled(up, 20 * PAN_PER_PIXEL)))
+    for axis in range(3):
+        check_near(panned_look_at[axis], expected[axis], PAN_PER_PIXEL,
+                   "look-at %s after the middle drag" % "xyz"[axis])
+    check_near(length(minus(minus(panned_eye, panned_look_at), v)), 0, 1e-3,
+               "eye relative to the look-at point after the middle drag")
+
+    # Right: 50 px up bring the eye 4 units closer; sideways motion counts for nothing.
+    m.drag_at_once(MODEL_TITLE, DRAG_FROM, (x0 + 30, y0 - 50), button=3)
+    dollied_eye, dollied_look_at = camera_block(save_ray_file(m, "right.ray"))
+    check_near(orbit(dollied_eye, dollied_look_at)[2], turned_distance - 50 * DOLLY_PER_PIXEL,
+               DOLLY_PER_PIXEL, "eye distance after the right drag")
+    check_near(length(minus(dollied_look_at, panned_look_at)), 0, 1e-3,
+               "look-at moved by the right drag")
+
+
+# FLTK 1.3's horizontal value slider, 225 pixels wide: a 35-pixel value box, a 2-pixel
+# border on each side and a 9-pixel knob, so the knob travels 177 pixels over the range.
+SLIDER_KNOB_TRAVEL = 225 - 35 - 4 - 9
+SLIDER_TRACK_LEFT = SLIDER_COLUMN[0] + 35 + 2
+
+
+def case_slider_released_at_once_ends_where_the_knob_came_up(m):
+    m.menu("View", "High Quality")
+    m.click_browser_line(9)  # "Wave": -40 .. 40, starting at 20
+    (top, bottom), = slider_rows(m)
+    per_pixel = 80 / SLIDER_KNOB_TRAVEL
+    knob = SLIDER_TRACK_LEFT + round((20 + 40) / per_pixel) + 4  # the knob's middle
+    m.drag_at_once(CONTROL_TITLE, (knob, (top + bottom) // 2), (knob - 60, (top + bottom) // 2))
+
+    path = m.path("wave.pos")
+    m.menu("File", "Save Position File")
+    m.choose_file(SAVE_POS_CHOOSER, path)
+    lines = wait_file(path, complete=lambda d: d.count(b"\n") >= 29).decode().split("\n")
+    index, value = lines[1 + 8].split(" ")
+    check_equal(index, "8", "index of the Wave line")
+    check_near(float(value), 20 - 60 * per_pixel, per_pixel, "Wave after the slider drag")
 
 
 def slider_rows(m):
@@ -299,6 +419,8 @@ CASES = [
     case_ray_file_in_missing_directory_alerts_and_writes_nothing,
     case_drags_with_each_button_change_the_picture,
     case_left_drag_moves_the_exported_camera,
+    case_drags_released_at_once_end_where_the_mouse_came_up,
+    case_slider_released_at_once_ends_where_the_knob_came_up,
     case_browser_selection_shows_rows_in_control_order,
     case_slider_drag_redraws_the_model_at_once,
     case_animation_makes_the_insect_walk,
