@@ -43,7 +43,6 @@ struct SceneShape {
   std::array<double, 12> placement{};  // row by row
   double height = 0, bottomRadius = 0, topRadius = 0;  // cones only
   SceneMaterial material;
-  int line = 0;  // where its group starts in the file, for messages
 };
 
 struct Scene {

@@ -315,7 +315,6 @@ class Parser {
   // transform( four rows, shape )
   void readGroup(SceneShape& shape) {
     const Token start = current_;
-    shape.line = start.line;
     expect("transform");
     expect("(");
     double rows[4][4] = {};

@@ -75,7 +75,6 @@ TEST(SceneReader, ReadsTheModelersBlocksWithTheirValues) {
   EXPECT_EQ(sphere.material.ambient, (SceneVector{0.125, 0.375, 0.625}));
   EXPECT_EQ(sphere.material.specular, (SceneVector{1, 1, 1}));
   EXPECT_EQ(sphere.material.shininess, 0.5);
-  EXPECT_EQ(sphere.line, 21);  // after the 8 lines of header and camera, 12 of lights
 
   // The box from the origin to its sizes, moved by (1, 2, 3): the unit cube's centre goes
   // to (1, 2, 3) + half the sizes.
