@@ -13,6 +13,10 @@ TextureRead readTextureFile(const std::string& path, int width, int height,
   return read == size ? TextureRead::Complete : TextureRead::Short;
 }
 
+std::string installedTexturePath(const std::string& fileName) {
+  return std::string(ORVANE_DATA_DIR) + "/" + fileName;
+}
+
 std::string textureProblemMessage(const std::string& path, TextureRead result, int width,
                                   int height) {
   switch (result) {
@@ -20,8 +24,9 @@ std::string textureProblemMessage(const std::string& path, TextureRead result, i
       return "";
     case TextureRead::Missing:
       return "Warning: texture file " + path +
-             " cannot be opened; drawing with plain grey instead. Run the modeler in the "
-             "folder that holds its texture files.";
+             " cannot be opened, here or as " + installedTexturePath(path) +
+             "; drawing with plain grey instead. Run the modeler in the folder that holds "
+             "its texture files, or install it.";
     case TextureRead::Short:
       return "Warning: texture file " + path +
              " is shorter than a " + std::to_string(width) + " x " + std::to_string(height) +

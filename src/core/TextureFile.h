@@ -15,6 +15,10 @@ TextureRead readTextureFile(const std::string& path, int width, int height,
 
 constexpr unsigned char kMissingTexel = 160;
 
+// Where an installed copy of a texture file lives (the data folder of the installation),
+// read when the working directory has none.
+std::string installedTexturePath(const std::string& fileName);
+
 // The message for a file that could not be read whole, or "" when it could.
 std::string textureProblemMessage(const std::string& path, TextureRead result, int width,
                                   int height);

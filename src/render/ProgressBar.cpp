@@ -1,5 +1,6 @@
 #include "render/ProgressBar.h"
 
+#include <algorithm>
 #include <string>
 
 ProgressBar::ProgressBar(bool enabled, int total)
@@ -13,7 +14,8 @@ void ProgressBar::update(int done) {
   lastDrawn = now;
   const double seconds = std::chrono::duration<double>(now - start).count();
   const double fps = seconds > 0 ? done / seconds : 0;
-  const double left = fps > 0 ? (total - done) / fps : 0;
+  // Capped at 99 hours: a stalled start must not overflow the minutes.
+  const double left = fps > 0 ? std::min((total - done) / fps, 99 * 3600.0) : 0;
   constexpr int kWidth = 30;
   const int filled = total > 0 ? done * kWidth / total : kWidth;
   const std::string bar = std::string(filled, '#') + std::string(kWidth - filled, '-');
