@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/Scene.h"
-#include "trace/Vec3.h"
+#include "trace/Ray.h"
 
 // The scene's camera as a pinhole for a picture of width x height pixels. The vertical
 // field of view is the file's (30 degrees, like the modeler's projection); the picture's

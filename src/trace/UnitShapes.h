@@ -1,6 +1,6 @@
 #pragma once
 
-#include "trace/Vec3.h"
+#include "trace/Ray.h"
 
 // Ray tests against the unit shapes, in the shape's own space. Each finds the nearest
 // crossing with tMin < t < tMax; a ray that only touches the surface (a tangent, an edge,

@@ -30,8 +30,3 @@ inline Vec3 cross(const Vec3& a, const Vec3& b) {
 inline double length(const Vec3& v) { return std::sqrt(dot(v, v)); }
 // A zero vector has no direction: the result is then not finite.
 inline Vec3 normalized(const Vec3& v) { return v * (1.0 / length(v)); }
-
-struct Ray {
-  Vec3 origin;
-  Vec3 direction;  // need not be of unit length: t counts multiples of it
-};

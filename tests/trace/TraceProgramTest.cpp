@@ -125,6 +125,20 @@ TEST_F(TraceProgram, FailuresSayWhatAndLeaveNoPicture) {
            path("out.gif") + "\" (see orvane-trace --help)\n"},
       {ball, 1, "orvane-trace: no picture file given: add -o NAME.png or -o NAME.jpg (see "
                 "orvane-trace --help)\n"},
+      {out, 1, "orvane-trace: no scene file given (see orvane-trace --help)\n"},
+      {ball + out + " --samples 0", 1,
+       "orvane-trace: --samples takes a whole number from 1 to 16 (see orvane-trace --help)\n"},
+      {ball + out + " --depth 17", 1,
+       "orvane-trace: --depth takes a whole number from 0 to 16 (see orvane-trace --help)\n"},
+      {ball + out + " --threads 2x", 1,
+       "orvane-trace: --threads takes a whole number from 1 to 256 (see orvane-trace --help)\n"},
+      {ball + out + " --quality", 1,
+       "orvane-trace: --quality takes a whole number from 1 to 100 (see orvane-trace --help)\n"},
+      {ball + out + " --shadows", 1,
+       "orvane-trace: unknown option \"--shadows\" (see orvane-trace --help)\n"},
+      {ball + out + " " + ball, 1,
+       "orvane-trace: one scene file only, found \"" + path("ball.ray") + "\" and \"" +
+           path("ball.ray") + "\" (see orvane-trace --help)\n"},
   };
   for (const auto& c : cases) {
     std::string errors;
