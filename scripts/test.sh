@@ -6,6 +6,8 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/install-deps.sh"
+# Node.js packages and the vendored viewer for the glTF validator and browser tests.
+"$root/scripts/install-web.sh"
 if [ -z "${DISPLAY:-}" ] && [ -z "${ORVANE_UNDER_XVFB:-}" ]; then
   export ORVANE_UNDER_XVFB=1
   exec xvfb-run -a -s "-screen 0 1280x1024x24" bash "$0" "$@"

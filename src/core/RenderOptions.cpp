@@ -46,6 +46,8 @@ bool readOutputKind(const std::string& path, OutputKind& kind) {
   else if (extension == ".jpg" || extension == ".jpeg") kind = OutputKind::Jpeg;
   else if (extension == ".ray") kind = OutputKind::Scene;
   else if (extension == ".pos") kind = OutputKind::Pose;
+  else if (extension == ".glb") kind = OutputKind::Glb;
+  else if (extension == ".gltf") kind = OutputKind::Gltf;
   else return false;
   return true;
 }
@@ -160,12 +162,18 @@ struct Parser {
     if (option == "--version") return options.version = true;
     if (option == "--list-controls") return options.listControls = true;
     if (option == "-q" || option == "--quiet") return options.quiet = true;
+    static const char* const kTakingValues[] = {"-o", "--output", "--size", "--set", "--camera",
+                                                "--frames", "--walk", "--jpeg-quality",
+                                                "--quality", "--mode"};
+    bool takesValue = false;
+    for (const char* known : kTakingValues) takesValue |= option == known;
+    if (!takesValue) return fail("unknown option " + option + "; see --help");
     if (!value(option, text)) return false;
     if (option == "-o" || option == "--output") {
       RenderOutput output{text, OutputKind::Png};
       if (!readOutputKind(text, output.kind)) {
         return fail("cannot tell what to write to \"" + text +
-                    "\": its name must end in .png, .jpg, .ray or .pos");
+                    "\": its name must end in .png, .jpg, .ray, .pos, .glb or .gltf");
       }
       options.outputs.push_back(output);
       return true;
@@ -203,7 +211,7 @@ struct Parser {
       else return fail("--mode wants normal, flat or wireframe; found \"" + text + "\"");
       return true;
     }
-    return fail("unknown option " + option + "; see --help");
+    return false;  // not reached: every option taking a value is handled above
   }
 
   bool checkFrames() {
@@ -217,6 +225,8 @@ struct Parser {
     }
     if (options.walkFrames > 1) {
       for (const RenderOutput& output : options.outputs) {
+        // A glTF file holds the whole walk as one animation.
+        if (output.kind == OutputKind::Glb || output.kind == OutputKind::Gltf) continue;
         if (!hasFramePlaceholder(output.pattern)) {
           return fail("with --walk every output needs the frame number in its name, such as "
                       "walk_%04d.png; \"" + output.pattern + "\" has none");
@@ -298,7 +308,8 @@ std::string controlListText() {
 std::string renderUsageText() {
   return "Usage: orvane-render [POSE.pos] -o OUTPUT [-o OUTPUT ...] [options]\n"
          "Draws the insect of a position file (or the default pose) with no window and writes\n"
-         "each OUTPUT by its extension: .png, .jpg (image), .ray (scene file), .pos (the pose).\n"
+         "each OUTPUT by its extension: .png, .jpg (image), .ray (scene file), .pos (the pose),\n"
+         ".glb or .gltf (the scene as glTF 2.0; a .gltf keeps its buffer in a .bin beside it).\n"
          "\n"
          "Options:\n"
          "  -o, --output FILE     a file to write; several are allowed\n"
@@ -311,7 +322,8 @@ std::string renderUsageText() {
          "  --camera \"E A D T X Y Z\"  elevation, azimuth, dolly, twist and look-at point,\n"
          "                        as on a position file's first line\n"
          "  --walk N              N frames of the walk cycle as the animation steps it; every\n"
-         "                        output then needs %d or %04d in its name for the frame number\n"
+         "                        output then needs %d or %04d in its name for the frame number,\n"
+         "                        but a .glb or .gltf: one file holds the walk as an animation\n"
          "  --frames A:B          only frames A to B-1 of the walk, numbered as in the whole run\n"
          "  -q, --quiet           no progress bar\n"
          "  --list-controls       print the controls: index, label, short name, range, default\n"

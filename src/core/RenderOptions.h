@@ -12,7 +12,8 @@
 // Larger frames would need more memory than a renderer should take without asking.
 constexpr int kMaxImageSide = 8192;
 
-enum class OutputKind { Png, Jpeg, Scene, Pose };
+// Glb and Gltf: the scene as glTF 2.0; with --walk one file holds the walk as an animation.
+enum class OutputKind { Png, Jpeg, Scene, Pose, Glb, Gltf };
 
 struct RenderOutput {
   std::string pattern;  // a file name; "%d" or "%04d" in it stands for the frame number

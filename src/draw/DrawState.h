@@ -5,11 +5,14 @@
 
 #include "core/DrawSettings.h"
 
+class SceneSink;
+
 // The process-wide drawing settings: the scene file being written, the draw mode, the
 // tessellation quality and the material colours. Made on first use by current(); lives
 // until the process ends.
 struct DrawState {
   std::FILE* rayFile = nullptr;  // while open, primitives write scene groups instead of drawing
+  SceneSink* sceneSink = nullptr;  // while set, primitives hand it their surfaces instead (glTF)
   DrawMode mode = Normal;
   Quality quality = Medium;
   float ambient[4] = {0, 0, 0, 1};

@@ -10,6 +10,7 @@
 #include "core/DrawLimits.h"
 #include "draw/DrawState.h"
 #include "draw/Primitives.h"
+#include "draw/SceneSink.h"
 #include "draw/TextureCache.h"
 
 namespace {
@@ -296,6 +297,10 @@ void InsectDrawing::drawEye() {
 // Into a kept texture object when geometry is reused, else read afresh into the default
 // texture; the picture is the same.
 void InsectDrawing::loadTexture(const char* fileName, int texWidth, int texHeight) {
+  if (SceneSink* sink = DrawState::current().sceneSink) {  // nothing is drawn: no image to build
+    sink->textureLoaded(fileName, texWidth, texHeight);
+    return;
+  }
   if (DrawState::current().reuseGeometry && TextureCache::bind(fileName, texWidth, texHeight)) {
     return;
   }

@@ -8,6 +8,7 @@
 #include "draw/GeometryCache.h"
 #include "draw/GluSurface.h"
 #include "draw/RayExport.h"
+#include "draw/SceneSink.h"
 #include "core/SceneText.h"
 #include "core/SurfaceMesh.h"
 
@@ -80,12 +81,14 @@ void withModelviewPushed(Body body) {
 void sphere(double radius) {
   applyDrawMode();
   if (exportGroup(sphereShape(radius), kSphereClosing)) return;
+  if (sendToSceneSink(SurfaceShape::Sphere, radius, 0, 0)) return;
   drawSurface(Surface::Sphere, radius, 0, 0);
 }
 
 void box(double sizeX, double sizeY, double sizeZ) {
   applyDrawMode();
   if (exportGroup(boxShape(sizeX, sizeY, sizeZ), kBoxClosing)) return;
+  if (sendToSceneSink(SurfaceShape::Box, sizeX, sizeY, sizeZ)) return;
   withModelviewPushed([=] {
     glScaled(sizeX, sizeY, sizeZ);
     // The unit cube, one normal per face, each face counter-clockwise seen from outside.
@@ -109,6 +112,7 @@ void box(double sizeX, double sizeY, double sizeZ) {
 void cylinder(double height, double bottomRadius, double topRadius) {
   applyDrawMode();
   if (exportGroup(coneShape(height, bottomRadius, topRadius), kConeClosing)) return;
+  if (sendToSceneSink(SurfaceShape::Cylinder, height, bottomRadius, topRadius)) return;
   drawSurface(Surface::CylinderSide, bottomRadius, topRadius, height);
   if (bottomRadius > 0) drawSurface(Surface::DiskInside, bottomRadius, 0, 0);  // normals -z
   if (topRadius > 0) {

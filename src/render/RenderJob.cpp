@@ -12,6 +12,7 @@
 
 #include "core/Camera.h"
 #include "core/Files.h"
+#include "core/GltfDocument.h"
 #include "core/PoseFile.h"
 #include "core/PositionFile.h"
 #include "core/WalkState.h"
@@ -19,6 +20,7 @@
 #include "draw/FrameCapture.h"
 #include "draw/InsectDrawing.h"
 #include "draw/RayExport.h"
+#include "draw/SceneCollector.h"
 #include "draw/ViewPass.h"
 #include "render/FrameWriter.h"
 #include "render/OffscreenContext.h"
@@ -67,6 +69,26 @@ class FrameDrawer {
     InsectDrawing(pose).drawModel();
   }
 
+  // The same pass with a scene sink set: every primitive hands over its surface instead.
+  void collect(const Pose& pose, SceneCollector& collector) {
+    if (collector.scene.frames.empty()) {
+      Camera camera;
+      camera.setPose(pose.camera);
+      camera.updateEyeAndUp();
+      ExportCamera& view = collector.scene.camera;
+      const Vector3 points[3] = {camera.eye, camera.lookAt, camera.up};
+      double* targets[3] = {view.eye, view.lookAt, view.up};
+      for (int i = 0; i < 3; ++i) {
+        targets[i][0] = points[i].x, targets[i][1] = points[i].y, targets[i][2] = points[i].z;
+      }
+      view.aspectRatio = static_cast<double>(width) / height;
+    }
+    collector.beginFrame();
+    DrawState::current().sceneSink = &collector;
+    draw(pose);
+    DrawState::current().sceneSink = nullptr;
+  }
+
   // The same pass with the scene file open: every primitive writes its group instead.
   bool writeScene(const Pose& pose, const std::string& path, std::string& error) {
     std::string temporary = path + ".XXXXXX";
@@ -108,6 +130,43 @@ class FrameDrawer {
   bool firstPass = true;
 };
 
+bool isGltf(OutputKind kind) { return kind == OutputKind::Glb || kind == OutputKind::Gltf; }
+
+// A .gltf's buffer goes beside it under the same name with .bin for its extension.
+std::string bufferPathFor(const std::string& path) {
+  const std::size_t dot = path.find_last_of('.');
+  return path.substr(0, dot) + ".bin";
+}
+
+// One file for all frames: a walk becomes an animation. A .gltf writes its buffer first,
+// so the document never names a buffer that is not there.
+bool writeGltf(const RenderOutput& output, const std::string& path, const ExportScene& scene,
+               std::string& error) {
+  const bool binary = output.kind == OutputKind::Glb;
+  const std::string bufferPath = binary ? "" : bufferPathFor(path);
+  GltfFiles files;
+  if (!buildGltfFiles(scene, binary ? "" : uriForFileName(bufferPath), files, error)) {
+    error = path + ": cannot write glTF: " + error;
+    return false;
+  }
+  std::string reason;
+  if (binary) {
+    if (replaceFileContents(path, glbBytes(files), &reason)) return true;
+    error = path + ": cannot write (" + reason + ")";
+    return false;
+  }
+  if (!replaceFileContents(bufferPath, files.binary, &reason)) {
+    error = bufferPath + ": cannot write (" + reason + ")";
+    return false;
+  }
+  if (!replaceFileContents(path, files.json, &reason)) {
+    removeIncompleteFile(bufferPath);
+    error = path + ": cannot write (" + reason + ")";
+    return false;
+  }
+  return true;
+}
+
 int renderFrames(const RenderOptions& options, const Pose& base) {
   std::string error;
   auto context = OffscreenContext::create(options.width, options.height, &error);
@@ -124,6 +183,7 @@ int renderFrames(const RenderOptions& options, const Pose& base) {
 
   FrameDrawer drawer(options.width, options.height);
   FrameWriter writer;
+  SceneCollector collector;
   WalkSequence walk(base[SPEED]);
   ProgressBar progress(!options.quiet && isatty(STDERR_FILENO),
                        options.endFrame - options.firstFrame);
@@ -133,7 +193,7 @@ int renderFrames(const RenderOptions& options, const Pose& base) {
       pose[WALK] = walk.walkPose().walk;
       pose[Z_POSITION] = walk.walkPose().zPosition;
     }
-    bool drawn = false;
+    bool drawn = false, collected = false;
     for (const RenderOutput& output : options.outputs) {
       const std::string path = formatFramePath(output.pattern, frame);
       switch (output.kind) {
@@ -151,6 +211,12 @@ int renderFrames(const RenderOptions& options, const Pose& base) {
             return ExitOutput;
           }
           drawn = false;  // the export pass drew nothing into the frame
+          break;
+        case OutputKind::Glb:
+        case OutputKind::Gltf:
+          if (!collected) drawer.collect(pose, collector);
+          collected = true;
+          drawn = false;  // the collecting pass drew nothing into the frame
           break;
         case OutputKind::Pose: {
           const std::vector<double> values(pose.controls.begin(), pose.controls.end());
@@ -170,6 +236,14 @@ int renderFrames(const RenderOptions& options, const Pose& base) {
   if (!failure.empty()) {
     report(failure);
     return ExitOutput;
+  }
+  for (const RenderOutput& output : options.outputs) {
+    if (!isGltf(output.kind)) continue;
+    if (!writeGltf(output, formatFramePath(output.pattern, options.firstFrame), collector.scene,
+                   error)) {
+      report(error);
+      return ExitOutput;
+    }
   }
   return ExitOk;
 }

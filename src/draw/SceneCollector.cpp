@@ -1,0 +1,42 @@
+#include "draw/SceneCollector.h"
+
+#include <cstdio>
+
+#include "core/TextureFile.h"
+
+void SceneCollector::beginFrame() {
+  scene.frames.emplace_back();
+  texture.clear();
+  lightsRead = false;
+}
+
+void SceneCollector::addSurface(const PlacedSurface& surface) {
+  if (scene.frames.empty()) beginFrame();
+  scene.frames.back().surfaces.push_back(surface);
+}
+
+// The image the drawing would build from the file, read once per file: missing texels
+// grey, as drawn.
+void SceneCollector::textureLoaded(const std::string& fileName, int width, int height) {
+  texture = fileName;
+  for (const TextureImage& image : scene.textures) {
+    if (image.name == fileName) return;
+  }
+  TextureImage image;
+  image.name = fileName;
+  image.width = width;
+  image.height = height;
+  const TextureRead result = readTextureFile(fileName, width, height, image.texels);
+  if (result != TextureRead::Complete) {
+    std::fprintf(stderr, "%s\n", textureProblemMessage(fileName, result, width, height).c_str());
+  }
+  scene.textures.push_back(std::move(image));
+}
+
+bool SceneCollector::wantsLights() const { return !lightsRead; }
+
+void SceneCollector::setLights(const std::vector<LightSource>& lights) {
+  if (scene.frames.empty()) beginFrame();
+  scene.frames.back().lights = lights;
+  lightsRead = true;
+}

@@ -1,0 +1,69 @@
+#include "draw/SceneSink.h"
+
+#include <GL/gl.h>
+
+#include <algorithm>
+
+#include "draw/DrawState.h"
+
+namespace {
+
+constexpr int kLightCount = 8;  // OpenGL's GL_LIGHT0 to GL_LIGHT7
+
+// The enabled lights as OpenGL holds them: positions in eye coordinates, which are world
+// coordinates here because the viewing transform sits on the projection matrix.
+std::vector<LightSource> enabledLights() {
+  std::vector<LightSource> lights;
+  for (int i = 0; i < kLightCount; ++i) {
+    const GLenum light = GL_LIGHT0 + i;
+    if (!glIsEnabled(light)) continue;
+    LightSource source;
+    float diffuse[4];
+    glGetLightfv(light, GL_POSITION, source.position);
+    glGetLightfv(light, GL_DIFFUSE, diffuse);
+    std::copy(diffuse, diffuse + 3, source.colour);
+    lights.push_back(source);
+  }
+  return lights;
+}
+
+// What OpenGL adds to the ambient material: the light model's ambient and each enabled
+// light's own.
+void ambientLight(float out[3]) {
+  float colour[4];
+  glGetFloatv(GL_LIGHT_MODEL_AMBIENT, colour);
+  std::copy(colour, colour + 3, out);
+  for (int i = 0; i < kLightCount; ++i) {
+    if (!glIsEnabled(GL_LIGHT0 + i)) continue;
+    glGetLightfv(GL_LIGHT0 + i, GL_AMBIENT, colour);
+    for (int c = 0; c < 3; ++c) out[c] += colour[c];
+  }
+}
+
+}  // namespace
+
+bool sendToSceneSink(SurfaceShape shape, double a, double b, double c) {
+  DrawState& state = DrawState::current();
+  SceneSink* sink = state.sceneSink;
+  if (!sink) return false;
+  if (sink->wantsLights()) sink->setLights(enabledLights());
+
+  PlacedSurface surface;
+  surface.shape = shape;
+  surface.sizes[0] = a, surface.sizes[1] = b, surface.sizes[2] = c;
+  surface.slices = slicesFor(state.quality);
+  glGetDoublev(GL_MODELVIEW_MATRIX, surface.matrix);
+  std::copy(state.diffuse, state.diffuse + 3, surface.diffuse);
+  float ambient[3];
+  ambientLight(ambient);
+  for (int i = 0; i < 3; ++i) surface.emission[i] = state.ambient[i] * ambient[i];
+  // The specular material goes to OpenGL directly, not through the draw state.
+  float specular[4], shininess = 0;
+  glGetMaterialfv(GL_FRONT, GL_SPECULAR, specular);
+  glGetMaterialfv(GL_FRONT, GL_SHININESS, &shininess);
+  surface.specular = specular[0];
+  surface.shininess = shininess;
+  if (glIsEnabled(GL_TEXTURE_2D)) surface.texture = sink->currentTexture();
+  sink->addSurface(surface);
+  return true;
+}

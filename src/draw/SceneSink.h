@@ -1,0 +1,27 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "core/GltfScene.h"
+
+// A third output of the draw pass, beside the picture and the scene file. While DrawState's
+// sceneSink is set, each primitive hands it the surface it would draw, the modelview matrix
+// (world coordinates, as the scene file writes it) and the material and texture the picture
+// would use, and draws nothing.
+class SceneSink {
+ public:
+  virtual ~SceneSink() = default;
+
+  virtual void addSurface(const PlacedSurface& surface) = 0;
+  // The file the model loads as its texture; surfaces drawn with texturing on carry it.
+  virtual void textureLoaded(const std::string& fileName, int width, int height) = 0;
+  virtual const std::string& currentTexture() const = 0;
+  // The pass's lights are read once, at its first surface, after the model has set them.
+  virtual bool wantsLights() const = 0;
+  virtual void setLights(const std::vector<LightSource>& lights) = 0;
+};
+
+// For the primitives: hands the surface to the sink and returns true, or returns false when
+// no sink is set. sizes as the primitive's arguments (see PlacedSurface).
+bool sendToSceneSink(SurfaceShape shape, double a, double b, double c);

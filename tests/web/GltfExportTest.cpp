@@ -1,0 +1,279 @@
+// orvane-render's glTF output checked against what the same run's scene file says and
+// against the surfaces the drawing sends, plus its failures.
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "GltfTestReader.h"
+#include "core/SceneReader.h"
+#include "core/SurfaceMesh.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using gltftest::Json;
+
+struct ProgramRun {
+  int status = -1;
+  std::string errors;
+};
+
+// orvane-render in the texture folder, with no X display; a file size limit makes writes
+// beyond it fail as on a full disk.
+ProgramRun render(const std::vector<std::string>& arguments, rlim_t fileSizeLimit = RLIM_INFINITY) {
+  int pipeEnds[2];
+  if (pipe(pipeEnds) != 0) return {};
+  const pid_t child = fork();
+  if (child == 0) {
+    dup2(pipeEnds[1], STDERR_FILENO);
+    close(pipeEnds[0]);
+    close(pipeEnds[1]);
+    if (chdir(ORVANE_TEXTURE_DIR) != 0) _exit(126);
+    unsetenv("DISPLAY");
+    signal(SIGXFSZ, SIG_IGN);
+    const rlimit limit{fileSizeLimit, fileSizeLimit};
+    setrlimit(RLIMIT_FSIZE, &limit);
+    std::vector<std::string> all = {ORVANE_RENDER_PROGRAM, "-q"};
+    all.insert(all.end(), arguments.begin(), arguments.end());
+    std::vector<char*> argv;
+    for (std::string& argument : all) argv.push_back(&argument[0]);
+    argv.push_back(nullptr);
+    execv(argv[0], argv.data());
+    _exit(127);
+  }
+  close(pipeEnds[1]);
+  ProgramRun run;
+  char buffer[4096];
+  ssize_t got;
+  while ((got = read(pipeEnds[0], buffer, sizeof buffer)) > 0) run.errors.append(buffer, got);
+  close(pipeEnds[0]);
+  int status = 0;
+  waitpid(child, &status, 0);
+  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return run;
+}
+
+std::string readFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+std::vector<std::string> filesIn(const fs::path& dir) {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(dir)) names.push_back(entry.path().filename());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+class GltfExport : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = testing::TempDir() + "orvane-gltf.XXXXXX";
+    ASSERT_NE(mkdtemp(&pattern[0]), nullptr);
+    dir = pattern;
+  }
+  void TearDown() override {
+    std::error_code ignored;
+    fs::remove_all(dir, ignored);
+  }
+  std::string file(const std::string& name) const { return (dir / name).string(); }
+
+  fs::path dir;
+};
+
+// A mesh's name says its surface: "sphere R", "box X Y Z" or "cylinder H B T".
+struct NamedSurface {
+  std::string kind;
+  double sizes[3] = {0, 0, 0};
+};
+
+NamedSurface surfaceOfMesh(const Json& mesh) {
+  NamedSurface s;
+  std::istringstream words(mesh["name"].text);
+  words >> s.kind >> s.sizes[0] >> s.sizes[1] >> s.sizes[2];
+  return s;
+}
+
+// The poses each test exports: orvane-render arguments.
+const std::vector<std::vector<std::string>> kPoses = {
+    {},
+    {"--set", "wave=25", "--set", "tail-up=6", "--set", "tail-side=-8", "--set", "segments=14",
+     "--set", "legs-forward=20", "--camera", "0.6 2.2 -12 0 0.5 0 -3"},
+    {"--set", "walk=40", "--set", "leg-lift=3", "--set", "x=2", "--quality", "poor"},
+};
+
+TEST_F(GltfExport, NodeMatricesEqualTheSceneFileOfTheSameRun) {
+  for (const std::vector<std::string>& pose : kPoses) {
+    std::vector<std::string> arguments = {"-o", file("a.ray"), "-o", file("a.glb")};
+    arguments.insert(arguments.end(), pose.begin(), pose.end());
+    const ProgramRun run = render(arguments);
+    ASSERT_EQ(run.status, 0) << run.errors;
+    const SceneReadResult scene = readScene(readFile(file("a.ray")), "a.ray");
+    ASSERT_TRUE(scene.ok) << scene.error;
+    const gltftest::Document glb = gltftest::readGlb(readFile(file("a.glb")));
+    const std::vector<gltftest::MeshPlacement> placed = gltftest::meshPlacements(glb);
+    ASSERT_EQ(placed.size(), scene.scene.shapes.size());
+
+    for (std::size_t i = 0; i < placed.size(); ++i) {
+      const SceneShape& shape = scene.scene.shapes[i];
+      const NamedSurface surface = surfaceOfMesh(glb.json["meshes"][placed[i].mesh]);
+      SCOPED_TRACE("part " + std::to_string(i));
+      // The scene file's placement is the modelview times the unit shape's own scale (and,
+      // for a box, the move of its centre); take those back off.
+      double axisScale[3] = {1, 1, 1}, centre[3] = {0, 0, 0};
+      switch (shape.kind) {
+        case ShapeKind::Sphere:
+          ASSERT_EQ(surface.kind, "sphere");
+          std::fill(axisScale, axisScale + 3, surface.sizes[0]);
+          break;
+        case ShapeKind::Box:
+          ASSERT_EQ(surface.kind, "box");
+          std::copy(surface.sizes, surface.sizes + 3, axisScale);
+          std::fill(centre, centre + 3, 0.5);
+          break;
+        case ShapeKind::Cone:
+          ASSERT_EQ(surface.kind, "cylinder");
+          EXPECT_NEAR(surface.sizes[0], shape.height, 1e-6);
+          EXPECT_NEAR(surface.sizes[1], shape.bottomRadius, 1e-6);
+          EXPECT_NEAR(surface.sizes[2], shape.topRadius, 1e-6);
+          break;
+      }
+      for (int r = 0; r < 3; ++r) {
+        double translation = shape.placement[r * 4 + 3];
+        for (int c = 0; c < 3; ++c) {
+          translation -= shape.placement[r * 4 + c] * centre[c];
+          // %f's six decimals and single-precision matrices
+          EXPECT_NEAR(placed[i].world[c * 4 + r], shape.placement[r * 4 + c] / axisScale[c], 2e-5)
+              << "row " << r << " column " << c;
+        }
+        EXPECT_NEAR(placed[i].world[12 + r], translation, 2e-5) << "row " << r;
+      }
+    }
+  }
+}
+
+TEST_F(GltfExport, EachMeshHoldsTheTrianglesTheDrawingSendsAtThatQuality) {
+  using GeometryCache::Surface;
+  const struct {
+    const char* quality;
+    int slices;
+  } qualities[] = {{"high", 32}, {"poor", 8}};
+  for (const auto& q : qualities) {
+    SCOPED_TRACE(q.quality);
+    const ProgramRun run = render({"-o", file("a.glb"), "--quality", q.quality});
+    ASSERT_EQ(run.status, 0) << run.errors;
+    const gltftest::Document glb = gltftest::readGlb(readFile(file("a.glb")));
+    int curved = 0;
+    for (const Json& mesh : glb.json["meshes"].items) {
+      const NamedSurface s = surfaceOfMesh(mesh);
+      if (s.kind == "box") continue;  // checked by the unit tests
+      SCOPED_TRACE(mesh["name"].text);
+      ++curved;
+      // The mesh name carries six digits; the sizes are the model's own short decimals.
+      std::vector<SurfaceMesh::Vertex> expected;
+      auto add = [&](Surface kind, double a, double b, double c, float zOffset) {
+        for (SurfaceMesh::Vertex v :
+             SurfaceMesh::fillTriangles(SurfaceMesh::gluStrips(kind, a, b, c, q.slices))) {
+          v.position[2] += zOffset;
+          expected.push_back(v);
+        }
+      };
+      if (s.kind == "sphere") {
+        add(Surface::Sphere, s.sizes[0], 0, 0, 0);
+      } else {
+        add(Surface::CylinderSide, s.sizes[1], s.sizes[2], s.sizes[0], 0);
+        if (s.sizes[1] > 0) add(Surface::DiskInside, s.sizes[1], 0, 0, 0);
+        if (s.sizes[2] > 0) add(Surface::DiskOutside, s.sizes[2], 0, 0, static_cast<float>(s.sizes[0]));
+      }
+      const Json& primitive = mesh["primitives"][0];
+      const std::vector<double> positions = glb.values(primitive["attributes"]["POSITION"].integer());
+      const std::vector<double> normals = glb.values(primitive["attributes"]["NORMAL"].integer());
+      const std::vector<double> texCoords = glb.values(primitive["attributes"]["TEXCOORD_0"].integer());
+      const std::vector<double> indices = glb.values(primitive["indices"].integer());
+      ASSERT_EQ(indices.size(), expected.size());
+      for (std::size_t k = 0; k < indices.size(); ++k) {
+        const std::size_t v = static_cast<std::size_t>(indices[k]);
+        for (int c = 0; c < 3; ++c) {
+          ASSERT_EQ(static_cast<float>(positions[v * 3 + c]), expected[k].position[c]) << "vertex " << k;
+          ASSERT_EQ(static_cast<float>(normals[v * 3 + c]), expected[k].normal[c]) << "vertex " << k;
+        }
+        for (int c = 0; c < 2; ++c)
+          ASSERT_EQ(static_cast<float>(texCoords[v * 2 + c]), expected[k].texCoord[c]) << "vertex " << k;
+      }
+    }
+    EXPECT_GT(curved, 20);
+  }
+}
+
+TEST_F(GltfExport, WalkIsOneFileWithOneFramePerPass) {
+  const struct {
+    std::vector<std::string> arguments;
+    std::size_t frames;
+  } cases[] = {
+      {{"--walk", "6", "-o", file("walk.glb")}, 6},
+      {{"--walk", "10", "--frames", "4:10", "-o", file("walk.glb")}, 6},
+  };
+  for (const auto& c : cases) {
+    const ProgramRun run = render(c.arguments);
+    ASSERT_EQ(run.status, 0) << run.errors;
+    EXPECT_EQ(filesIn(dir), std::vector<std::string>{"walk.glb"});
+    const gltftest::Document glb = gltftest::readGlb(readFile(file("walk.glb")));
+    const Json& animation = glb.json["animations"][0];
+    EXPECT_EQ(glb.values(animation["samplers"][0]["input"].integer()).size(), c.frames);
+    EXPECT_GT(animation["channels"].size(), 100u);  // the segments and legs move
+    fs::remove(file("walk.glb"));
+  }
+}
+
+TEST_F(GltfExport, TextGltfKeepsItsBufferBesideIt) {
+  const ProgramRun run = render({"-o", file("my walk.gltf")});
+  ASSERT_EQ(run.status, 0) << run.errors;
+  EXPECT_EQ(filesIn(dir), (std::vector<std::string>{"my walk.bin", "my walk.gltf"}));
+  const Json json = gltftest::JsonParser(readFile(file("my walk.gltf"))).parse();
+  EXPECT_EQ(json["buffers"][0]["uri"].text, "my%20walk.bin");
+  EXPECT_EQ(static_cast<std::uintmax_t>(json["buffers"][0]["byteLength"].number),
+            fs::file_size(file("my walk.bin")));
+}
+
+TEST_F(GltfExport, FailuresSayWhyAndLeaveNoFile) {
+  std::ofstream(file("bad.pos")) << "this is not a position file\n";
+  const struct {
+    const char* name;
+    std::vector<std::string> arguments;
+    rlim_t fileSizeLimit;
+    int status;
+    std::string message;
+  } cases[] = {
+      {"missing folder", {"-o", file("none/a.glb")}, RLIM_INFINITY, 4, "does not exist"},
+      {"unreadable pose", {file("missing.pos"), "-o", file("a.glb")}, RLIM_INFINITY, 3, "missing.pos"},
+      {"malformed pose", {file("bad.pos"), "-o", file("a.glb")}, RLIM_INFINITY, 3, "bad.pos"},
+      {"unknown control", {"--set", "wings=2", "-o", file("a.glb")}, RLIM_INFINITY, 2,
+       "unknown control \"wings\""},
+      {"unknown extension", {"-o", file("a.usdz")}, RLIM_INFINITY, 2, ".glb or .gltf"},
+      {"disk full, binary", {"-o", file("a.glb")}, 65536, 4, "a.glb: cannot write"},
+      {"disk full, text", {"-o", file("a.gltf")}, 65536, 4, "a.bin: cannot write"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const ProgramRun run = render(c.arguments, c.fileSizeLimit);
+    EXPECT_EQ(run.status, c.status);
+    EXPECT_NE(run.errors.find(c.message), std::string::npos) << run.errors;
+    EXPECT_EQ(std::count(run.errors.begin(), run.errors.end(), '\n'), 1) << run.errors;
+    EXPECT_EQ(filesIn(dir), std::vector<std::string>{"bad.pos"});
+  }
+}
+
+}  // namespace
