@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -279,6 +280,40 @@ TEST_F(InsectModelScene, GroupCountFollowsTheBodyPlanForEachSegmentCount) {
         << segments << " segments";
   }
   EXPECT_EQ(expectedGroupCount(24), 798);  // 30 + 32 per segment
+}
+
+// A position file can hold any number: the pass stays bounded, says once what it draws
+// instead, and the value itself stays as read.
+TEST_F(InsectModelScene, SegmentCountsBeyondReasonDrawAHundredSegmentsAndWarnOnce) {
+  struct Case {
+    double value;
+    int drawn;
+    const char* warning;
+  };
+  const Case cases[] = {
+      {100000, 100, "Warning: \"Number of Segments\" is 100000; drawing with 100 instead.\n"},
+      {3.4e38, 100, "Warning: \"Number of Segments\" is 3.4e+38; drawing with 100 instead.\n"},
+      {-7, 0, "Warning: \"Number of Segments\" is -7; drawing with 0 instead.\n"},
+      {std::nan(""), 0, "Warning: \"Number of Segments\" is nan; drawing with 0 instead.\n"},
+      {80, 80, ""},
+  };
+  for (const Case& c : cases) {
+    app->SetValue(SEGMENTS, c.value);
+    testing::internal::CaptureStderr();
+    const std::vector<Group> groups = parseGroups(exportScene());
+    exportScene();  // the same value again: no second warning
+    const std::string errors = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(static_cast<int>(groups.size()), expectedGroupCount(c.drawn)) << c.value;
+    std::string warnings;  // the segment lines only; each export also warns about the file
+    std::istringstream lines(errors);
+    for (std::string line; std::getline(lines, line);) {
+      if (line.find("Number of Segments") != std::string::npos) warnings += line + "\n";
+    }
+    EXPECT_EQ(warnings, c.warning) << c.value;
+    if (!std::isnan(c.value)) {
+      EXPECT_EQ(app->GetValue(SEGMENTS), c.value);
+    }
+  }
 }
 
 TEST_F(InsectModelScene, HeadIsPlacedByPositionHeadTurnTiltAndScale) {

@@ -17,6 +17,8 @@
 #include "core/Controls.h"
 #include "core/Files.h"
 #include "core/PositionFile.h"
+#include "core/WalkState.h"
+#include "draw/DrawState.h"
 #include "draw/RayExport.h"
 #include "ui/MainWindow.h"
 #include "ui/ModelerApplication.h"
@@ -155,5 +157,32 @@ INSTANTIATE_TEST_SUITE_P(
       return std::string(std::get<0>(info.param).name) + std::to_string(size.width) + "x" +
              std::to_string(size.height);
     });
+
+}  // namespace
+
+namespace {
+
+// orvane-render numbers the walk's frames by the modeler's draw passes with animation on.
+TEST(RendererWalk, EveryFrameShowsWhatTheModelersPassOfThatNumberShows) {
+  ModelerApplication* app = gltest::shownApp();
+  ModelerView* view = app->ui->view;
+  for (const double speed : {8.0, 10.0, 3.0}) {
+    SCOPED_TRACE(testing::Message() << "speed " << speed);
+    gltest::restoreDefaults(app);
+    selectQuality(Poor);
+    app->SetValue(SPEED, speed);
+    app->animating = true;
+    WalkSequence frames(speed);
+    view->make_current();
+    for (int pass = 0; pass < 30; ++pass) {
+      const bool stepped = frames.advanceTo(pass);
+      EXPECT_EQ(app->GetValue(WALK), stepped ? frames.walkPose().walk : 160) << "pass " << pass;
+      EXPECT_EQ(app->GetValue(Z_POSITION), stepped ? frames.walkPose().zPosition : 0)
+          << "pass " << pass;
+      view->draw();
+    }
+  }
+  gltest::restoreDefaults(app);
+}
 
 }  // namespace

@@ -1,0 +1,197 @@
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct ProgramRun {
+  int status = -1;
+  std::string errors;  // standard error
+};
+
+// Runs orvane-render in the texture folder with no X display. A file size limit, when
+// given, makes writes beyond it fail as on a full disk.
+ProgramRun render(const std::vector<std::string>& arguments, rlim_t fileSizeLimit = RLIM_INFINITY) {
+  int pipeEnds[2];
+  if (pipe(pipeEnds) != 0) return {};
+  const pid_t child = fork();
+  if (child == 0) {
+    dup2(pipeEnds[1], STDERR_FILENO);
+    close(pipeEnds[0]);
+    close(pipeEnds[1]);
+    if (chdir(ORVANE_TEXTURE_DIR) != 0) _exit(126);
+    unsetenv("DISPLAY");
+    signal(SIGXFSZ, SIG_IGN);  // a write past the limit fails instead of ending the process
+    const rlimit limit{fileSizeLimit, fileSizeLimit};
+    setrlimit(RLIMIT_FSIZE, &limit);
+    std::vector<std::string> all = {ORVANE_RENDER_PROGRAM};
+    all.insert(all.end(), arguments.begin(), arguments.end());
+    std::vector<char*> argv;
+    for (std::string& argument : all) argv.push_back(&argument[0]);
+    argv.push_back(nullptr);
+    execv(argv[0], argv.data());
+    _exit(127);
+  }
+  close(pipeEnds[1]);
+  ProgramRun run;
+  char buffer[4096];
+  ssize_t got;
+  while ((got = read(pipeEnds[0], buffer, sizeof buffer)) > 0) run.errors.append(buffer, got);
+  close(pipeEnds[0]);
+  int status = 0;
+  waitpid(child, &status, 0);
+  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return run;
+}
+
+std::string readFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+std::vector<std::string> filesIn(const fs::path& dir) {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::recursive_directory_iterator(dir)) {
+    names.push_back(entry.path().lexically_relative(dir).string());
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+class RenderProgram : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = testing::TempDir() + "orvane-render.XXXXXX";
+    ASSERT_NE(mkdtemp(&pattern[0]), nullptr);
+    dir = pattern;
+  }
+  void TearDown() override { fs::remove_all(dir); }
+  std::string at(const std::string& name) const { return (dir / name).string(); }
+  fs::path dir;
+};
+
+TEST_F(RenderProgram, WritesEveryOutputByItsExtensionWithNoDisplay) {
+  const ProgramRun run = render({"-o", at("a.png"), "-o", at("a.jpg"), "-o", at("a.ray"), "-o",
+                          at("a.pos"), "--set", "Wave=12", "--size", "64x48", "--quiet"});
+  ASSERT_EQ(run.status, 0) << run.errors;
+  EXPECT_EQ(readFile(at("a.png")).substr(1, 3), "PNG");
+  EXPECT_EQ(readFile(at("a.jpg")).substr(0, 3), "\xFF\xD8\xFF");
+  EXPECT_EQ(readFile(at("a.ray")).substr(0, 19), "QRX-raytracer 1.0\n\n");
+  const std::string pose = readFile(at("a.pos"));
+  EXPECT_EQ(pose.substr(0, pose.find('\n')),
+            "0.200000 3.141593 -20.000000 0.000000 0.000000 0.000000 0.000000");
+  EXPECT_NE(pose.find("\n8 12.000000\n"), std::string::npos) << pose;  // the --set value
+  EXPECT_EQ(filesIn(dir), (std::vector<std::string>{"a.jpg", "a.png", "a.pos", "a.ray"}));
+}
+
+TEST_F(RenderProgram, APoseWrittenAndReadBackGivesTheSameScene) {
+  ASSERT_EQ(render({"-o", at("first.ray"), "-o", at("pose.pos"), "--set", "tail-up=5",
+                    "--camera", "0.4 2.5 -16 0 0 0.5 -1", "--quiet"})
+                .status,
+            0);
+  ASSERT_EQ(render({at("pose.pos"), "-o", at("second.ray"), "--quiet"}).status, 0);
+  EXPECT_EQ(readFile(at("first.ray")), readFile(at("second.ray")));
+}
+
+TEST_F(RenderProgram, FrameSlicesTogetherGiveExactlyTheWholeRun) {
+  fs::create_directories(dir / "whole");
+  fs::create_directories(dir / "sliced");
+  const std::string whole = at("whole/walk_%03d.png"), sliced = at("sliced/walk_%03d.png");
+  ASSERT_EQ(render({"--walk", "7", "-o", whole, "--quality", "poor", "--quiet"}).status, 0);
+  ASSERT_EQ(render({"--walk", "7", "--frames", "0:3", "-o", sliced, "--quality", "poor"}).status, 0);
+  ASSERT_EQ(render({"--walk", "7", "--frames", "3:7", "-o", sliced, "--quality", "poor"}).status, 0);
+  const std::vector<std::string> names = filesIn(dir / "whole");
+  ASSERT_EQ(names.size(), 7u);
+  EXPECT_EQ(names, filesIn(dir / "sliced"));
+  for (const std::string& name : names) {
+    EXPECT_EQ(readFile(dir / "whole" / name), readFile(dir / "sliced" / name)) << name;
+  }
+  // The walk moves: frame 0 shows the pose as given, the last a later step.
+  EXPECT_NE(readFile(dir / "whole" / "walk_000.png"), readFile(dir / "whole" / "walk_006.png"));
+}
+
+TEST_F(RenderProgram, BadInputGivesOneLineAStatusAndNoFile) {
+  std::ofstream(at("bad.pos")) << "0.2 3.1 -20 0 0 0 0\n5 0.5\n8 wavy\n";
+  std::ofstream(at("plain.txt")) << "not a folder";
+  struct Case {
+    const char* name;
+    std::vector<std::string> arguments;
+    int status;
+    std::string message;
+    rlim_t fileSizeLimit;
+  };
+  const std::string png = at("out.png");
+  const Case cases[] = {
+      {"missing pose file", {at("none.pos"), "-o", png}, 3,
+       at("none.pos") + ": cannot open the pose file: No such file or directory", RLIM_INFINITY},
+      {"malformed pose file", {at("bad.pos"), "-o", png}, 3,
+       at("bad.pos") + ":3: expected the value of control 8 as a number, found \"wavy\"",
+       RLIM_INFINITY},
+      {"unknown control", {"-o", png, "--set", "Horns=2"}, 2,
+       "unknown control \"Horns\"; --list-controls shows the names", RLIM_INFINITY},
+      {"value not a number", {"-o", png, "--set", "wave=x"}, 2,
+       "the value of \"wave\" is not a number: \"x\"", RLIM_INFINITY},
+      {"zero size", {"-o", png, "--size", "0x100"}, 2,
+       "--size 0x100 is out of range: width and height must be 1 to 8192 pixels", RLIM_INFINITY},
+      {"size beyond the maximum", {"-o", png, "--size", "9000x100"}, 2,
+       "--size 9000x100 is out of range: width and height must be 1 to 8192 pixels",
+       RLIM_INFINITY},
+      {"missing output folder", {"-o", at("nowhere/out.png")}, 4,
+       at("nowhere/out.png") + ": the folder " + at("nowhere") + " does not exist; create it first",
+       RLIM_INFINITY},
+      {"output folder is a file", {"-o", at("plain.txt/out.png")}, 4,
+       at("plain.txt/out.png") + ": " + at("plain.txt") + " is not a folder", RLIM_INFINITY},
+      {"disk full writing an image", {"-o", png}, 4, "cannot write " + png + ": File too large",
+       2000},
+      {"disk full writing a scene file", {"-o", at("out.ray")}, 4,
+       at("out.ray") + ": cannot write the whole scene file; the disk may be full", 2000},
+      {"disk full writing a pose file", {"-o", at("out.pos")}, 4,
+       at("out.pos") + ": cannot write (File too large)", 100},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const ProgramRun run = render(c.arguments, c.fileSizeLimit);
+    EXPECT_EQ(run.status, c.status);
+    const std::string line = run.errors.substr(run.errors.rfind("orvane-render: "));
+    EXPECT_EQ(line.substr(0, 15 + c.message.size()), "orvane-render: " + c.message) << run.errors;
+    EXPECT_EQ(line.back(), '\n');
+    EXPECT_EQ(std::count(line.begin(), line.end(), '\n'), 1);
+    EXPECT_EQ(filesIn(dir), (std::vector<std::string>{"bad.pos", "plain.txt"}));
+  }
+}
+
+TEST_F(RenderProgram, HelpListsTheExitStatusesAndTheControlList) {
+  const auto output = [](const std::string& option) {
+    const std::string command = std::string(ORVANE_RENDER_PROGRAM) + " " + option;
+    std::string text;
+    if (FILE* pipe = popen(command.c_str(), "r")) {
+      char buffer[4096];
+      std::size_t got;
+      while ((got = fread(buffer, 1, sizeof buffer, pipe)) > 0) text.append(buffer, got);
+      EXPECT_EQ(pclose(pipe), 0);
+    }
+    return text;
+  };
+  const std::string help = output("--help");
+  for (const char* status : {"2 usage", "3 input", "4 output"}) {
+    EXPECT_NE(help.find(status), std::string::npos) << status;
+  }
+  const std::string list = output("--list-controls");
+  EXPECT_EQ(std::count(list.begin(), list.end(), '\n'), 29);  // a heading and 28 controls
+}
+
+}  // namespace

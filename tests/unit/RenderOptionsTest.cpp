@@ -1,0 +1,160 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/ControlNames.h"
+#include "core/Controls.h"
+#include "core/RenderOptions.h"
+
+namespace {
+
+RenderOptionsResult parse(const std::vector<std::string>& arguments) {
+  return parseRenderOptions(arguments);
+}
+
+TEST(RenderOptions, ReadsEveryOptionOfAFullCommandLine) {
+  const RenderOptionsResult r =
+      parse({"pose.pos", "-o", "a.png", "--output", "b.JPG", "-o", "c.ray", "-o", "d.pos",
+             "--size", "1920x1080", "--quality", "HIGH", "--mode", "wireframe", "--jpeg-quality",
+             "80", "--set", "Wave=12", "--set", "tail-side=-2.5", "--camera",
+             "0.1 3 -15 0 1,2,3", "--quiet"});
+  ASSERT_EQ(r.error, "");
+  const RenderOptions& o = r.options;
+  EXPECT_EQ(o.poseFile, "pose.pos");
+  ASSERT_EQ(o.outputs.size(), 4u);
+  EXPECT_EQ(o.outputs[0].kind, OutputKind::Png);
+  EXPECT_EQ(o.outputs[1].kind, OutputKind::Jpeg);
+  EXPECT_EQ(o.outputs[2].kind, OutputKind::Scene);
+  EXPECT_EQ(o.outputs[3].kind, OutputKind::Pose);
+  EXPECT_EQ(o.width, 1920);
+  EXPECT_EQ(o.height, 1080);
+  EXPECT_EQ(o.quality, High);
+  EXPECT_EQ(o.mode, Wireframe);
+  EXPECT_EQ(o.jpegQuality, 80);
+  ASSERT_EQ(o.settings.size(), 2u);
+  EXPECT_EQ(o.settings[0], std::make_pair(static_cast<int>(WAVE), 12.0));
+  EXPECT_EQ(o.settings[1], std::make_pair(static_cast<int>(TAIL_SIDE), -2.5));
+  ASSERT_TRUE(o.cameraGiven);
+  EXPECT_FLOAT_EQ(o.camera.dolly, -15);
+  EXPECT_FLOAT_EQ(o.camera.lookAt.z, 3);
+  EXPECT_TRUE(o.quiet);
+  EXPECT_EQ(o.firstFrame, 0);
+  EXPECT_EQ(o.endFrame, 1);
+}
+
+TEST(RenderOptions, DefaultsAreTheModelersView) {
+  const RenderOptionsResult r = parse({"-o", "x.png"});
+  ASSERT_EQ(r.error, "");
+  EXPECT_EQ(r.options.poseFile, "");
+  EXPECT_EQ(r.options.width, 340);
+  EXPECT_EQ(r.options.height, 296);
+  EXPECT_EQ(r.options.quality, Medium);
+  EXPECT_EQ(r.options.mode, Normal);
+  EXPECT_EQ(r.options.jpegQuality, 95);
+}
+
+TEST(RenderOptions, WalkFramesSliceTheRun) {
+  struct Case {
+    std::vector<std::string> frames;
+    int first, end;
+  };
+  const Case cases[] = {{{}, 0, 10}, {{"--frames", "3:7"}, 3, 7}, {{"--frames", ":4"}, 0, 4},
+                        {{"--frames", "6:"}, 6, 10}};
+  for (const Case& c : cases) {
+    std::vector<std::string> arguments = {"--walk", "10", "-o", "f_%04d.png"};
+    arguments.insert(arguments.end(), c.frames.begin(), c.frames.end());
+    const RenderOptionsResult r = parse(arguments);
+    ASSERT_EQ(r.error, "");
+    EXPECT_EQ(r.options.walkFrames, 10);
+    EXPECT_EQ(r.options.firstFrame, c.first);
+    EXPECT_EQ(r.options.endFrame, c.end);
+  }
+}
+
+TEST(RenderOptions, WrongCommandLinesSayWhatToChange) {
+  struct Case {
+    std::vector<std::string> arguments;
+    const char* message;
+  };
+  const Case cases[] = {
+      {{}, "nothing to write"},
+      {{"-o", "x.gif"}, "cannot tell what to write to \"x.gif\": its name must end in"},
+      {{"-o", "folder.png/x"}, "must end in"},
+      {{"-o", "x.png", "--size", "0x10"}, "width and height must be 1 to 8192"},
+      {{"-o", "x.png", "--size", "-5x10"}, "must be 1 to 8192"},
+      {{"-o", "x.png", "--size", "8193x10"}, "must be 1 to 8192"},
+      {{"-o", "x.png", "--size", "big"}, "WIDTHxHEIGHT"},
+      {{"-o", "x.png", "--size", "10x10x"}, "WIDTHxHEIGHT"},
+      {{"-o", "x.png", "--set", "Antlers=3"}, "unknown control \"Antlers\""},
+      {{"-o", "x.png", "--set", "Wave=lots"}, "not a number: \"lots\""},
+      {{"-o", "x.png", "--set", "Wave=nan"}, "not a number"},
+      {{"-o", "x.png", "--set", "Wave=1e999"}, "not a number"},
+      {{"-o", "x.png", "--set", "Wave"}, "NAME=VALUE"},
+      {{"-o", "x.png", "--camera", "1 2 3"}, "seven numbers"},
+      {{"-o", "x.png", "--camera", "1 2 3 4 5 6 7 8"}, "exactly seven"},
+      {{"-o", "x.png", "--quality", "ultra"}, "high, medium, low or poor"},
+      {{"-o", "x.png", "--mode", "toon"}, "normal, flat or wireframe"},
+      {{"-o", "x.jpg", "--jpeg-quality", "0"}, "1 to 100"},
+      {{"-o", "x.png", "--walk", "0"}, "from 1"},
+      {{"--walk", "5", "-o", "x.png"}, "needs the frame number"},
+      {{"--walk", "5", "-o", "x_%d.png", "--frames", "4:9"}, "not a slice"},
+      {{"--walk", "5", "-o", "x_%d.png", "--frames", "3:3"}, "not a slice"},
+      {{"-o", "x.png", "--frames", "0:1"}, "--frames needs --walk"},
+      {{"-o", "x.png", "--bogus"}, "unknown option --bogus"},
+      {{"-o"}, "-o needs a value"},
+      {{"a.pos", "b.pos", "-o", "x.png"}, "one pose file only"},
+  };
+  for (const Case& c : cases) {
+    const RenderOptionsResult r = parse(c.arguments);
+    EXPECT_NE(r.error.find(c.message), std::string::npos)
+        << "arguments ending in " << (c.arguments.empty() ? "" : c.arguments.back())
+        << " gave: " << r.error;
+  }
+}
+
+TEST(RenderOptions, FramePathsReplaceOnlyTheFrameNumber) {
+  struct Case {
+    const char* pattern;
+    int frame;
+    const char* path;
+    bool placeholder;
+  };
+  const Case cases[] = {
+      {"walk_%04d.png", 7, "walk_0007.png", true},
+      {"walk_%d.png", 123, "walk_123.png", true},
+      {"walk_%04d.png", 123456, "walk_123456.png", true},
+      {"100%%_%03d.png", 5, "100%_005.png", true},
+      {"plain.png", 3, "plain.png", false},
+      {"%s%n%x.png", 3, "%s%n%x.png", false},  // nothing but frame numbers is interpreted
+      {"%%d.png", 3, "%d.png", false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(formatFramePath(c.pattern, c.frame), c.path) << c.pattern;
+    EXPECT_EQ(hasFramePlaceholder(c.pattern), c.placeholder) << c.pattern;
+  }
+}
+
+TEST(ControlNames, LabelsInAnyCaseAndShortNamesFindTheirControl) {
+  EXPECT_EQ(findControl("Wave"), WAVE);
+  EXPECT_EQ(findControl("wAVE"), WAVE);
+  EXPECT_EQ(findControl("lift legs (for walking)"), LEG_LIFT);
+  EXPECT_EQ(findControl("leg-lift"), LEG_LIFT);
+  EXPECT_EQ(findControl("Amount of Shininess"), SHININESS);
+  EXPECT_EQ(findControl("Wav"), -1);
+  EXPECT_EQ(findControl(""), -1);
+  // Every short name is unique and finds its own control.
+  for (int i = 0; i < CONTROL_COUNT; ++i) EXPECT_EQ(findControl(controlShortName(i)), i);
+}
+
+TEST(ControlNames, ListShowsEveryControlWithRangeAndDefault) {
+  const std::string list = controlListText();
+  EXPECT_NE(list.find("   27  Amount of Shininess        shininess            0      100       25"),
+            std::string::npos)
+      << list;
+  EXPECT_NE(list.find("    5  Lift Legs (for walking)    leg-lift             0        1      0.8"),
+            std::string::npos)
+      << list;
+}
+
+}  // namespace
