@@ -104,9 +104,12 @@ TEST(TracedPicture, SilhouetteMatchesTheModelersFrame) {
   for (const auto& c : cases) {
     const std::string frame = dir + "/frame.png", scene = dir + "/scene.ray";
     const std::string blackFloor = dir + "/black-floor.ray", traced = dir + "/traced.png";
-    // The modeler reads its textures from the working directory.
-    const std::string render = std::string("cd '") + ORVANE_TEXTURE_DIR + "' && '" +
-                               ORVANE_RENDER_PROGRAM + "' -q --size 340x296 " +
+    // The modeler reads its textures from the working directory. Leaks of the renderer's
+    // OpenGL driver are not this test's business: in the sanitizer build their report
+    // would fail the run.
+    const std::string render = std::string("cd '") + ORVANE_TEXTURE_DIR +
+                               "' && ASAN_OPTIONS=detect_leaks=0 '" + ORVANE_RENDER_PROGRAM +
+                               "' -q --size 340x296 " +
                                (c.camera ? std::string("--camera '") + c.camera + "' " : "") +
                                "-o '" + frame + "' -o '" + scene + "' 2>/dev/null";
     ASSERT_EQ(run(render), 0) << c.name;
