@@ -1,0 +1,97 @@
+// Shows a .glb that orvane-render exported, from the camera it was exported with, and
+// plays its walk. The model is named by ?model=FILE (default insect.glb), relative to this
+// page; ?width=W&height=H fix the view's size in pixels, otherwise it follows the window
+// with the exported aspect ratio.
+const params = new URLSearchParams(location.search);
+const viewer = document.getElementById('viewer');
+const playButton = document.getElementById('play');
+const resetButton = document.getElementById('reset');
+const status = document.getElementById('status');
+
+// Only this site's files: the name comes from the address bar.
+function modelUrl() {
+  const url = new URL(params.get('model') || 'insect.glb', location.href);
+  if (url.origin !== location.origin) throw new Error('the model must come from this site');
+  return url.href;
+}
+
+// The camera node of a .glb: the eye, the point looked at (kept in the node's extras) and
+// the perspective. A file without the extras looks ten units along the camera's -Z.
+async function exportedCamera(url) {
+  const response = await fetch(url);
+  if (!response.ok) throw new Error(`${url}: ${response.status} ${response.statusText}`);
+  const bytes = new DataView(await response.arrayBuffer());
+  if (bytes.byteLength < 20 || bytes.getUint32(0, true) !== 0x46546c67) {
+    throw new Error('not a .glb file');
+  }
+  const jsonLength = bytes.getUint32(12, true);
+  const json = JSON.parse(new TextDecoder().decode(new Uint8Array(bytes.buffer, 20, jsonLength)));
+  const node = (json.nodes || []).find((n) => n.camera !== undefined);
+  if (!node) return null;
+  const eye = node.translation || [0, 0, 0];
+  let lookAt = node.extras && node.extras.lookAt;
+  if (!lookAt) {
+    const [x, y, z, w] = node.rotation || [0, 0, 0, 1];
+    const forward = [-2 * (x * z + y * w), -2 * (y * z - x * w), -(1 - 2 * (x * x + y * y))];
+    lookAt = eye.map((e, i) => e + 10 * forward[i]);
+  }
+  const perspective = json.cameras[node.camera].perspective;
+  return { eye, lookAt, yfov: perspective.yfov, aspectRatio: perspective.aspectRatio || 1,
+           animations: (json.animations || []).length };
+}
+
+// model-viewer orbits a target: theta turns about +Y from +Z toward +X, phi is measured
+// down from +Y.
+function applyCamera(camera) {
+  const offset = camera.eye.map((e, i) => e - camera.lookAt[i]);
+  const radius = Math.hypot(...offset);
+  const theta = Math.atan2(offset[0], offset[2]);
+  const phi = Math.acos(Math.max(-1, Math.min(1, offset[1] / radius)));
+  viewer.cameraTarget = camera.lookAt.map((c) => `${c}m`).join(' ');
+  viewer.cameraOrbit = `${theta}rad ${phi}rad ${radius}m`;
+  viewer.fieldOfView = `${camera.yfov}rad`;
+  viewer.jumpCameraToGoal();
+}
+
+function sizeView(camera) {
+  const width = Number(params.get('width')) || Math.min(window.innerWidth - 32, 1024);
+  const height = Number(params.get('height')) || Math.round(width / camera.aspectRatio);
+  viewer.style.width = `${width}px`;
+  viewer.style.height = `${height}px`;
+}
+
+async function show() {
+  const url = modelUrl();
+  const camera = await exportedCamera(url);
+  if (camera) sizeView(camera);
+  const loaded = new Promise((resolve, reject) => {
+    viewer.addEventListener('load', resolve, { once: true });
+    viewer.addEventListener('error', (event) => reject(new Error(`cannot show ${url}`)), { once: true });
+  });
+  viewer.src = url;
+  await loaded;
+  if (camera) applyCamera(camera);
+  resetButton.disabled = !camera;
+  resetButton.onclick = () => applyCamera(camera);
+  if (viewer.availableAnimations.length > 0) {
+    viewer.animationName = viewer.availableAnimations[0];
+    playButton.disabled = false;
+    playButton.onclick = () => {
+      if (viewer.paused) viewer.play();
+      else viewer.pause();
+      playButton.textContent = viewer.paused ? 'Play walk' : 'Pause walk';
+    };
+  }
+  status.textContent = viewer.availableAnimations.length > 0 ? 'Ready: the walk can play.' : 'Ready.';
+  return camera;
+}
+
+// For tests and scripts: resolves once the model is shown from the exported camera.
+window.orvaneViewer = {
+  viewer,
+  ready: show().catch((error) => {
+    status.textContent = `Cannot show the model: ${error.message}. Export one with ` +
+                         'orvane-render -o web/insect.glb';
+    throw error;
+  }),
+};
