@@ -61,7 +61,9 @@ def main():
     pov_big = [povray, "+I" + pov, "+O" + os.path.join(work, "povray.png"), "+W1280", "+H1024",
                "-A", "+WT2", "-D", "-V", "-GA", "+FN", "File_Gamma=1.0"]
 
-    print("load average before the runs: %.2f %.2f %.2f on %d cores" % (os.getloadavg() + (os.cpu_count(),)))
+    load = os.getloadavg()
+    print(f"load average before the runs: {load[0]:.2f} {load[1]:.2f} {load[2]:.2f} "
+          f"on {os.cpu_count()} cores")
     print(f"== orvane-trace against POV-Ray: default pose, 1280x1024, 2 threads each, "
           f"{pairs} interleaved pairs, whole process to the written PNG")
     a, b, cpu_ours, cpu_theirs = median_pairs(trace_big, pov_big, pairs)
@@ -84,8 +86,9 @@ def main():
         twos.append(stats_line(two)[1])
     t1, t2 = statistics.median(ones), statistics.median(twos)
     print(f"median: 1 thread {t1:.3f} s, 2 threads {t2:.3f} s, speed-up {t1 / t2:.2f}x")
-    with open(os.path.join(work, "one.png"), "rb") as f1, open(os.path.join(work, "two.png"), "rb") as f2:
-        print("same bytes for 1 and 2 threads:", f1.read() == f2.read())
+    with open(os.path.join(work, "one.png"), "rb") as f1:
+        with open(os.path.join(work, "two.png"), "rb") as f2:
+            print("same bytes for 1 and 2 threads:", f1.read() == f2.read())
 
     print("== Hierarchy against testing every shape: 320x256, 1 thread, render time only")
     small = ["--size", "320x256", "--threads", "1"]

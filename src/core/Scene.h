@@ -10,7 +10,7 @@ using SceneVector = std::array<double, 3>;
 struct SceneCamera {
   SceneVector position{};
   SceneVector lookAt{};
-  double aspectRatio = 1;  // as written; the picture's own shape decides the real one
+  double aspectRatio = 1;   // as written; the picture's own shape decides the real one
   double fieldOfView = 30;  // vertical, degrees
 };
 
@@ -40,7 +40,7 @@ enum class ShapeKind { Sphere, Box, Cone };
 //           cap at each end whose radius is not 0.
 struct SceneShape {
   ShapeKind kind = ShapeKind::Sphere;
-  std::array<double, 12> placement{};  // row by row
+  std::array<double, 12> placement{};                  // row by row
   double height = 0, bottomRadius = 0, topRadius = 0;  // cones only
   SceneMaterial material;
 };

@@ -106,8 +106,7 @@ std::string formatNumber(double value) {
 // the end token and every check fails, so the parse unwinds without exceptions.
 class Parser {
  public:
-  Parser(std::string_view text, const std::string& fileName)
-      : tokens_(text), fileName_(fileName) {
+  Parser(std::string_view text, const std::string& fileName) : tokens_(text), fileName_(fileName) {
     current_ = tokens_.next();
   }
 
@@ -151,9 +150,7 @@ class Parser {
     return token;
   }
 
-  void fail(const Token& at, const std::string& expected) {
-    failWith(at, expected, describe(at));
-  }
+  void fail(const Token& at, const std::string& expected) { failWith(at, expected, describe(at)); }
 
   void failWith(const Token& at, const std::string& expected, const std::string& found) {
     if (failed_) return;

@@ -13,8 +13,8 @@
 // exponent, no sign "+", no "invalid-number".
 struct SceneReadResult {
   bool ok = false;
-  Scene scene;        // complete when ok
-  std::string error;  // when not ok: "FILE:LINE:COLUMN: expected ..., found ..."
+  Scene scene;               // complete when ok
+  std::string error;         // when not ok: "FILE:LINE:COLUMN: expected ..., found ..."
   int line = 0, column = 0;  // 1-based; columns count bytes
 };
 

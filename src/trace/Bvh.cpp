@@ -5,8 +5,8 @@
 namespace {
 
 constexpr int kBins = 16;
-constexpr int kMaxDepth = 64;   // the traversal stack holds this many pending nodes
-constexpr int kLeafSize = 4;    // a leaf never holds more, unless its centres coincide
+constexpr int kMaxDepth = 64;  // the traversal stack holds this many pending nodes
+constexpr int kLeafSize = 4;   // a leaf never holds more, unless its centres coincide
 // Relative costs of visiting an inner node and of testing one primitive.
 constexpr double kTraversalCost = 1.0;
 constexpr double kIntersectionCost = 2.0;
@@ -15,8 +15,8 @@ constexpr double kIntersectionCost = 2.0;
 // by the face its direction's sign picks. An origin lying exactly on a face's plane with a
 // zero direction component gives 0 x infinity = NaN there; the comparisons are written so
 // that NaN never narrows the range, which keeps the test conservative.
-bool rayMeetsBox(const Bounds& b, const Vec3& origin, const Vec3& inverse,
-                 const bool negative[3], double tMin, double tMax) {
+bool rayMeetsBox(const Bounds& b, const Vec3& origin, const Vec3& inverse, const bool negative[3],
+                 double tMin, double tMax) {
   const double nearX = ((negative[0] ? b.high.x : b.low.x) - origin.x) * inverse.x;
   const double farX = ((negative[0] ? b.low.x : b.high.x) - origin.x) * inverse.x;
   const double nearY = ((negative[1] ? b.high.y : b.low.y) - origin.y) * inverse.y;
@@ -82,7 +82,8 @@ int Bvh::build(int begin, int end, int depth) {
     Bounds binBounds[kBins];
     int binCounts[kBins] = {};
     for (int i = begin; i < end; ++i) {
-      const int bin = std::min(kBins - 1, static_cast<int>(kBins * (centres_[order_[i]][axis] - low) / extent));
+      const int bin =
+          std::min(kBins - 1, static_cast<int>(kBins * (centres_[order_[i]][axis] - low) / extent));
       ++binCounts[bin];
       binBounds[bin].add(primitives_[order_[i]].bounds());
     }
@@ -102,8 +103,8 @@ int Bvh::build(int begin, int end, int depth) {
       accumulated.add(binBounds[bin]);
       accumulatedCount += binCounts[bin];
       if (accumulatedCount == 0 || rightCount[bin + 1] == 0) continue;
-      const double cost = accumulated.surfaceArea() * accumulatedCount +
-                          rightArea[bin + 1] * rightCount[bin + 1];
+      const double cost =
+          accumulated.surfaceArea() * accumulatedCount + rightArea[bin + 1] * rightCount[bin + 1];
       if (cost < bestCost) {
         bestCost = cost;
         bestAxis = axis;
@@ -132,8 +133,7 @@ int Bvh::build(int begin, int end, int depth) {
 }
 
 template <bool kAnyHit>
-bool Bvh::traverse(const Ray& ray, double tMin, double tMax, ShapeHit* hit,
-                   int* primitive) const {
+bool Bvh::traverse(const Ray& ray, double tMin, double tMax, ShapeHit* hit, int* primitive) const {
   if (nodes_.empty()) return false;
   const Vec3 inverse(1 / ray.direction.x, 1 / ray.direction.y, 1 / ray.direction.z);
   const bool negative[3] = {ray.direction.x < 0, ray.direction.y < 0, ray.direction.z < 0};

@@ -23,8 +23,7 @@ std::array<double, 12> invertAffine(const std::array<double, 12>& m) {
   r[9] = (b * g - a * h) * s;
   r[10] = (a * e - b * d) * s;
   for (int row = 0; row < 3; ++row) {
-    r[4 * row + 3] =
-        -(r[4 * row] * m[3] + r[4 * row + 1] * m[7] + r[4 * row + 2] * m[11]);
+    r[4 * row + 3] = -(r[4 * row] * m[3] + r[4 * row + 1] * m[7] + r[4 * row + 2] * m[11]);
   }
   return r;
 }

@@ -14,8 +14,7 @@ Vec3 vec(const SceneVector& v) { return {v[0], v[1], v[2]}; }
 // origin, as the rounding of a hit point does, and stays far below the size of the
 // smallest part of the model.
 Vec3 offsetFrom(const Vec3& point, const Vec3& normal) {
-  const double scale =
-      1 + std::max({std::fabs(point.x), std::fabs(point.y), std::fabs(point.z)});
+  const double scale = 1 + std::max({std::fabs(point.x), std::fabs(point.y), std::fabs(point.z)});
   return point + normal * (1e-7 * scale);
 }
 
@@ -33,8 +32,7 @@ double power(double x, double exponent) {
 
 }  // namespace
 
-RayShader::RayShader(const TraceScene& scene, LightKind lights)
-    : scene_(scene), lights_(lights) {}
+RayShader::RayShader(const TraceScene& scene, LightKind lights) : scene_(scene), lights_(lights) {}
 
 Vec3 RayShader::colour(const Ray& ray, int depth, long long& rays) const {
   ++rays;

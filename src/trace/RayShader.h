@@ -1,7 +1,7 @@
 #pragma once
 
-#include "trace/TraceScene.h"
 #include "trace/Ray.h"
+#include "trace/TraceScene.h"
 
 // How the scene's lights shine. The modeler lights its view with OpenGL directional lights
 // (w = 0) placed at the positions the file gives, so by default a light shines from its

@@ -27,8 +27,8 @@ unsigned char toByte(double value) {
   return static_cast<unsigned char>(std::lround(std::clamp(value, 0.0, 1.0) * 255));
 }
 
-long long renderTile(const TraceCamera& camera, const RayShader& shader,
-                     const RenderSettings& s, int tile, std::vector<unsigned char>& pixels) {
+long long renderTile(const TraceCamera& camera, const RayShader& shader, const RenderSettings& s,
+                     int tile, std::vector<unsigned char>& pixels) {
   long long rays = 0;
   const int tilesAcross = (s.width + kTileSize - 1) / kTileSize;
   const int x0 = (tile % tilesAcross) * kTileSize, y0 = (tile / tilesAcross) * kTileSize;
@@ -45,7 +45,8 @@ long long renderTile(const TraceCamera& camera, const RayShader& shader,
           for (int i = 0; i < n; ++i) {
             const std::uint64_t bits = mix(pixel * 1024 + j * 32 + i + 1);
             const double jx = unitFromBits(bits), jy = unitFromBits(mix(bits));
-            sum += shader.colour(camera.rayThrough(x + (i + jx) / n, y + (j + jy) / n), s.depth, rays);
+            sum +=
+                shader.colour(camera.rayThrough(x + (i + jx) / n, y + (j + jy) / n), s.depth, rays);
           }
         }
         sum = sum * (1.0 / (n * n));

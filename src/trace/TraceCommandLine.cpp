@@ -42,8 +42,8 @@ ParsedCommand parseTraceCommandLine(int argc, const char* const argv[], int thre
       return hasValue && parseInt(argv[++i], low, high, value);
     };
     const auto range = [](const char* option, int low, int high) {
-      return std::string(option) + " takes a whole number from " + std::to_string(low) +
-             " to " + std::to_string(high);
+      return std::string(option) + " takes a whole number from " + std::to_string(low) + " to " +
+             std::to_string(high);
     };
     if (arg == "--help" || arg == "-h") {
       c.showHelp = true;
@@ -58,8 +58,8 @@ ParsedCommand parseTraceCommandLine(int argc, const char* const argv[], int thre
       if (x == std::string::npos ||
           !parseInt(value.substr(0, x), 1, kMaxPictureSide, &c.settings.width) ||
           !parseInt(value.substr(x + 1), 1, kMaxPictureSide, &c.settings.height)) {
-        return fail("--size takes WIDTHxHEIGHT, each from 1 to " +
-                    std::to_string(kMaxPictureSide) + ", found \"" + value + "\"");
+        return fail("--size takes WIDTHxHEIGHT, each from 1 to " + std::to_string(kMaxPictureSide) +
+                    ", found \"" + value + "\"");
       }
     } else if (arg == "--samples") {
       if (!intOption(1, kMaxSamples, &c.settings.samples)) {
@@ -98,8 +98,8 @@ ParsedCommand parseTraceCommandLine(int argc, const char* const argv[], int thre
   } else if (endsWith(c.outputPath, ".jpg") || endsWith(c.outputPath, ".jpeg")) {
     c.extension = ".jpg";
   } else {
-    return fail("the picture's name must end in .png, .jpg or .jpeg, found \"" +
-                c.outputPath + "\"");
+    return fail("the picture's name must end in .png, .jpg or .jpeg, found \"" + c.outputPath +
+                "\"");
   }
   parsed.ok = true;
   return parsed;

@@ -73,8 +73,8 @@ bool hitUnitBox(const Vec3& o, const Vec3& d, double tMin, double tMax, ShapeHit
   return false;
 }
 
-bool hitCone(const Vec3& o, const Vec3& d, double height, double bottom, double top,
-             double tMin, double tMax, ShapeHit* hit) {
+bool hitCone(const Vec3& o, const Vec3& d, double height, double bottom, double top, double tMin,
+             double tMax, ShapeHit* hit) {
   bool found = false;
   auto take = [&](double t, int part) {
     if (within(t, tMin, tMax) && (!found || t < hit->t)) {

@@ -15,13 +15,12 @@ bool hitUnitSphere(const Vec3& origin, const Vec3& direction, double tMin, doubl
                    ShapeHit* hit);
 
 // The cube of edge 1 centred on the origin. Part 2 * axis + (1 on the + face, 0 on the -).
-bool hitUnitBox(const Vec3& origin, const Vec3& direction, double tMin, double tMax,
-                ShapeHit* hit);
+bool hitUnitBox(const Vec3& origin, const Vec3& direction, double tMin, double tMax, ShapeHit* hit);
 
 // The cone along +z from z = 0 (radius bottom) to z = height (radius top), height > 0,
 // radii >= 0. The flat end of a radius above 0 is capped. Parts: 0 side, 1 bottom, 2 top.
-bool hitCone(const Vec3& origin, const Vec3& direction, double height, double bottom,
-             double top, double tMin, double tMax, ShapeHit* hit);
+bool hitCone(const Vec3& origin, const Vec3& direction, double height, double bottom, double top,
+             double tMin, double tMax, ShapeHit* hit);
 
 // Outward normals at a point of the surface, not of unit length.
 Vec3 unitSphereNormal(const Vec3& point);

@@ -63,7 +63,8 @@ TEST(Primitive, TransformedShapes) {
        {{0, 0, 5}, {0, 0, -1}}, true, 3, {0, 0, 1}},
       {"mirrored cone, its side",
        shape(ShapeKind::Cone, {-1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0}),
-       {{5, 0, 0.5}, {-1, 0, 0}}, true, 4.125, {1 / std::sqrt(1.0625), 0, 0.25 / std::sqrt(1.0625)}},
+       {{5, 0, 0.5}, {-1, 0, 0}}, true, 4.125,
+       {1 / std::sqrt(1.0625), 0, 0.25 / std::sqrt(1.0625)}},
       {"beside a moved sphere", shape(ShapeKind::Sphere, {1, 0, 0, 5, 0, 1, 0, 0, 0, 0, 1, 0}),
        {{0, 0, -10}, {0, 0, 1}}, false, 0, {}},
   };

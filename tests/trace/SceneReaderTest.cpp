@@ -45,7 +45,8 @@ const std::string kShortLight =
 const std::string kShortMaterial =
     "material={ diffuse = (1, 0, 0); ambient = (0.1, 0.1, 0.1); specular = (1, 1, 1); "
     "shininess = 0.5; }";
-const std::string kIdentityRows = "transform((1, 0, 0, 0), (0, 1, 0, 0), (0, 0, 1, 0), (0, 0, 0, 1),";
+const std::string kIdentityRows =
+    "transform((1, 0, 0, 0), (0, 1, 0, 0), (0, 0, 1, 0), (0, 0, 0, 1),";
 
 TEST(SceneReader, ReadsTheModelersBlocksWithTheirValues) {
   const std::string text = header() + lights() + sphereGroup(kIdentity, 1) +

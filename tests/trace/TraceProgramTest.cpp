@@ -67,8 +67,9 @@ const std::string kScene =
 // Width and height from a PNG's header chunk.
 std::pair<int, int> pngSize(const std::string& png) {
   const auto at = [&](std::size_t i) {
-    return (static_cast<unsigned char>(png[i]) << 24) | (static_cast<unsigned char>(png[i + 1]) << 16) |
-           (static_cast<unsigned char>(png[i + 2]) << 8) | static_cast<unsigned char>(png[i + 3]);
+    int value = 0;
+    for (std::size_t k = 0; k < 4; ++k) value = value << 8 | static_cast<unsigned char>(png[i + k]);
+    return value;
   };
   return png.size() > 24 ? std::make_pair(at(16), at(20)) : std::make_pair(0, 0);
 }
@@ -163,9 +164,10 @@ TEST_F(TraceProgram, HelpListsTheExitStatuses) {
   std::string errors;
   EXPECT_EQ(run("--help", &errors), 0);
   const std::string help = read(path("stdout.txt"));
-  for (const char* line : {"  0  the picture was written", "  1  wrong options",
-                           "  2  the scene file is not a valid scene", "  3  the scene file cannot be read",
-                           "  4  the picture cannot be written"}) {
+  for (const char* line :
+       {"  0  the picture was written", "  1  wrong options",
+        "  2  the scene file is not a valid scene", "  3  the scene file cannot be read",
+        "  4  the picture cannot be written"}) {
     EXPECT_NE(help.find(line), std::string::npos) << line;
   }
   EXPECT_EQ(run("--version", &errors), 0);
