@@ -17,7 +17,7 @@ float openGlShininess(double value) {
 
 std::string limitedValueWarning(const char* label, double value, double used) {
   char line[256];
-  std::snprintf(line, sizeof line, "Warning: \"%s\" is %g; drawing with %g instead.", label,
-                value, used);
+  std::snprintf(line, sizeof line, "Warning: \"%s\" is %g; drawing with %g instead.", label, value,
+                used);
   return line;
 }

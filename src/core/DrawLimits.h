@@ -10,8 +10,8 @@
 constexpr int kMaxSegments = 100;
 
 struct SegmentCount {
-  int count;      // what the drawing uses: the value truncated toward zero, within 0..kMaxSegments
-  bool limited;   // the value was outside that range or not a number
+  int count;     // what the drawing uses: the value truncated toward zero, within 0..kMaxSegments
+  bool limited;  // the value was outside that range or not a number
 };
 SegmentCount segmentCountFor(double value);
 

@@ -56,7 +56,7 @@ PoseFileResult readPoseText(const std::string& text, const std::string& name) {
     result.error = name + ":" + std::to_string(line) + ": " + message;
     return result;
   };
-  static const char* const kCameraNames[7] = {"elevation", "azimuth", "dolly", "twist",
+  static const char* const kCameraNames[7] = {"elevation", "azimuth",   "dolly",    "twist",
                                               "look-at x", "look-at y", "look-at z"};
   float camera[7];
   for (int i = 0; i < 7; ++i) {
@@ -84,7 +84,8 @@ PoseFileResult readPoseText(const std::string& text, const std::string& name) {
     const int number = digits ? std::atoi(index.text.c_str()) : -1;
     if (number < 0 || number >= CONTROL_COUNT) {
       return fail(index.line, "expected a control index from 0 to " +
-                                  std::to_string(CONTROL_COUNT - 1) + ", found " + shown(index.text));
+                                  std::to_string(CONTROL_COUNT - 1) + ", found " +
+                                  shown(index.text));
     }
     if (i + 1 >= tokens.size()) {
       return fail(index.line, "control " + index.text + " has no value");

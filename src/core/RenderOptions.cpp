@@ -42,13 +42,20 @@ bool readOutputKind(const std::string& path, OutputKind& kind) {
   const std::size_t slash = path.find_last_of('/');
   if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return false;
   const std::string extension = lower(path.substr(dot));
-  if (extension == ".png") kind = OutputKind::Png;
-  else if (extension == ".jpg" || extension == ".jpeg") kind = OutputKind::Jpeg;
-  else if (extension == ".ray") kind = OutputKind::Scene;
-  else if (extension == ".pos") kind = OutputKind::Pose;
-  else if (extension == ".glb") kind = OutputKind::Glb;
-  else if (extension == ".gltf") kind = OutputKind::Gltf;
-  else return false;
+  if (extension == ".png")
+    kind = OutputKind::Png;
+  else if (extension == ".jpg" || extension == ".jpeg")
+    kind = OutputKind::Jpeg;
+  else if (extension == ".ray")
+    kind = OutputKind::Scene;
+  else if (extension == ".pos")
+    kind = OutputKind::Pose;
+  else if (extension == ".glb")
+    kind = OutputKind::Glb;
+  else if (extension == ".gltf")
+    kind = OutputKind::Gltf;
+  else
+    return false;
   return true;
 }
 
@@ -108,7 +115,8 @@ struct Parser {
     }
     double number;
     if (!readNumber(text.substr(equals + 1), number)) {
-      return fail("the value of \"" + name + "\" is not a number: \"" + text.substr(equals + 1) + "\"");
+      return fail("the value of \"" + name + "\" is not a number: \"" + text.substr(equals + 1) +
+                  "\"");
     }
     options.settings.emplace_back(index, number);
     return true;
@@ -116,20 +124,28 @@ struct Parser {
 
   bool readCamera(const std::string& text) {
     std::string spaced = text;
-    for (char& c : spaced) if (c == ',') c = ' ';
+    for (char& c : spaced)
+      if (c == ',') c = ' ';
     double numbers[7];
     std::size_t position = 0;
     for (double& number : numbers) {
-      while (position < spaced.size() && std::isspace(static_cast<unsigned char>(spaced[position]))) ++position;
+      while (position < spaced.size() && std::isspace(static_cast<unsigned char>(spaced[position])))
+        ++position;
       const std::size_t start = position;
-      while (position < spaced.size() && !std::isspace(static_cast<unsigned char>(spaced[position]))) ++position;
+      while (position < spaced.size() &&
+             !std::isspace(static_cast<unsigned char>(spaced[position])))
+        ++position;
       if (!readNumber(spaced.substr(start, position - start), number)) {
-        return fail("--camera wants seven numbers: elevation azimuth dolly twist and the look-at "
-                    "point x y z, as on a position file's first line; found \"" + text + "\"");
+        return fail(
+            "--camera wants seven numbers: elevation azimuth dolly twist and the look-at "
+            "point x y z, as on a position file's first line; found \"" +
+            text + "\"");
       }
     }
-    while (position < spaced.size() && std::isspace(static_cast<unsigned char>(spaced[position]))) ++position;
-    if (position != spaced.size()) return fail("--camera wants exactly seven numbers; found \"" + text + "\"");
+    while (position < spaced.size() && std::isspace(static_cast<unsigned char>(spaced[position])))
+      ++position;
+    if (position != spaced.size())
+      return fail("--camera wants exactly seven numbers; found \"" + text + "\"");
     CameraPose& camera = options.camera;
     camera.elevation = static_cast<float>(numbers[0]);
     camera.azimuth = static_cast<float>(numbers[1]);
@@ -162,8 +178,8 @@ struct Parser {
     if (option == "--version") return options.version = true;
     if (option == "--list-controls") return options.listControls = true;
     if (option == "-q" || option == "--quiet") return options.quiet = true;
-    static const char* const kTakingValues[] = {"-o", "--output", "--size", "--set", "--camera",
-                                                "--frames", "--walk", "--jpeg-quality",
+    static const char* const kTakingValues[] = {"-o",        "--output", "--size", "--set",
+                                                "--camera",  "--frames", "--walk", "--jpeg-quality",
                                                 "--quality", "--mode"};
     bool takesValue = false;
     for (const char* known : kTakingValues) takesValue |= option == known;
@@ -196,19 +212,28 @@ struct Parser {
     }
     if (option == "--quality") {
       const std::string name = lower(text);
-      if (name == "high") options.quality = High;
-      else if (name == "medium") options.quality = Medium;
-      else if (name == "low") options.quality = Low;
-      else if (name == "poor") options.quality = Poor;
-      else return fail("--quality wants high, medium, low or poor; found \"" + text + "\"");
+      if (name == "high")
+        options.quality = High;
+      else if (name == "medium")
+        options.quality = Medium;
+      else if (name == "low")
+        options.quality = Low;
+      else if (name == "poor")
+        options.quality = Poor;
+      else
+        return fail("--quality wants high, medium, low or poor; found \"" + text + "\"");
       return true;
     }
     if (option == "--mode") {
       const std::string name = lower(text);
-      if (name == "normal") options.mode = Normal;
-      else if (name == "flat" || name == "flat-shaded") options.mode = FlatShaded;
-      else if (name == "wireframe") options.mode = Wireframe;
-      else return fail("--mode wants normal, flat or wireframe; found \"" + text + "\"");
+      if (name == "normal")
+        options.mode = Normal;
+      else if (name == "flat" || name == "flat-shaded")
+        options.mode = FlatShaded;
+      else if (name == "wireframe")
+        options.mode = Wireframe;
+      else
+        return fail("--mode wants normal, flat or wireframe; found \"" + text + "\"");
       return true;
     }
     return false;  // not reached: every option taking a value is handled above
@@ -228,8 +253,10 @@ struct Parser {
         // A glTF file holds the whole walk as one animation.
         if (output.kind == OutputKind::Glb || output.kind == OutputKind::Gltf) continue;
         if (!hasFramePlaceholder(output.pattern)) {
-          return fail("with --walk every output needs the frame number in its name, such as "
-                      "walk_%04d.png; \"" + output.pattern + "\" has none");
+          return fail(
+              "with --walk every output needs the frame number in its name, such as "
+              "walk_%04d.png; \"" +
+              output.pattern + "\" has none");
         }
       }
     }
@@ -246,11 +273,13 @@ struct Parser {
         options.poseFile = argument;
         poseSeen = true;
       } else {
-        return fail("one pose file only; \"" + argument + "\" is a second one (outputs go after -o)");
+        return fail("one pose file only; \"" + argument +
+                    "\" is a second one (outputs go after -o)");
       }
     }
     if (options.help || options.version || options.listControls) return true;
-    if (options.outputs.empty()) return fail("nothing to write: give at least one -o FILE; see --help");
+    if (options.outputs.empty())
+      return fail("nothing to write: give at least one -o FILE; see --help");
     return checkFrames();
   }
 };
@@ -313,7 +342,8 @@ std::string renderUsageText() {
          "\n"
          "Options:\n"
          "  -o, --output FILE     a file to write; several are allowed\n"
-         "  --size WxH            image size in pixels, 1 to " + std::to_string(kMaxImageSide) +
+         "  --size WxH            image size in pixels, 1 to " +
+         std::to_string(kMaxImageSide) +
          " each (default 340x296)\n"
          "  --quality Q           high, medium (default), low or poor tessellation\n"
          "  --mode M              normal (default), flat or wireframe\n"

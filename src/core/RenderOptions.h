@@ -30,9 +30,9 @@ struct RenderOptions {
   std::vector<std::pair<int, double>> settings;  // --set, control index and value, in order
   bool cameraGiven = false;
   CameraPose camera;
-  int walkFrames = 0;           // --walk N; 0 draws the pose once
-  int firstFrame = 0;           // --frames A:B renders frames A to B - 1
-  int endFrame = 0;             // one past the last frame to render
+  int walkFrames = 0;  // --walk N; 0 draws the pose once
+  int firstFrame = 0;  // --frames A:B renders frames A to B - 1
+  int endFrame = 0;    // one past the last frame to render
   bool quiet = false;
   bool help = false, version = false, listControls = false;
 };

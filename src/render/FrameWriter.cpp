@@ -39,9 +39,9 @@ void FrameWriter::run() {
     }
     std::string error;
     const bool written =
-        failure.empty() && SaveFrameImage(image.path.c_str(), image.pixels.data(), image.width,
-                                          image.height, image.extension.c_str(),
-                                          image.jpegQuality, &error);
+        failure.empty() &&
+        SaveFrameImage(image.path.c_str(), image.pixels.data(), image.width, image.height,
+                       image.extension.c_str(), image.jpegQuality, &error);
     std::lock_guard<std::mutex> lock(mutex);
     queue.pop_front();  // only now, so a waiting writer sees room after the file is done
     if (!written && failure.empty()) failure = error;

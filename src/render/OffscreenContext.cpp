@@ -30,15 +30,25 @@ std::unique_ptr<OffscreenContext> OffscreenContext::create(int width, int height
   EGLDisplay display = surfacelessDisplay();
   EGLint major = 0, minor = 0;
   if (display == EGL_NO_DISPLAY || !eglInitialize(display, &major, &minor)) {
-    *error = "no offscreen OpenGL: Mesa's EGL surfaceless platform is not available (install "
-             "libegl-mesa0)";
+    *error =
+        "no offscreen OpenGL: Mesa's EGL surfaceless platform is not available (install "
+        "libegl-mesa0)";
     return nullptr;
   }
   result->display = display;
-  const EGLint configAttributes[] = {EGL_SURFACE_TYPE, EGL_PBUFFER_BIT,
-                                     EGL_RENDERABLE_TYPE, EGL_OPENGL_BIT,
-                                     EGL_RED_SIZE, 8, EGL_GREEN_SIZE, 8, EGL_BLUE_SIZE, 8,
-                                     EGL_DEPTH_SIZE, 24, EGL_NONE};
+  const EGLint configAttributes[] = {EGL_SURFACE_TYPE,
+                                     EGL_PBUFFER_BIT,
+                                     EGL_RENDERABLE_TYPE,
+                                     EGL_OPENGL_BIT,
+                                     EGL_RED_SIZE,
+                                     8,
+                                     EGL_GREEN_SIZE,
+                                     8,
+                                     EGL_BLUE_SIZE,
+                                     8,
+                                     EGL_DEPTH_SIZE,
+                                     24,
+                                     EGL_NONE};
   // eglChooseConfig puts deeper colour first; the modeler's window has 8 bits a channel.
   EGLConfig configs[256];
   EGLint count = 0;
@@ -59,8 +69,8 @@ std::unique_ptr<OffscreenContext> OffscreenContext::create(int width, int height
   const EGLint surfaceAttributes[] = {EGL_WIDTH, width, EGL_HEIGHT, height, EGL_NONE};
   EGLSurface surface = eglCreatePbufferSurface(display, config, surfaceAttributes);
   if (surface == EGL_NO_SURFACE) {
-    *error = eglFailure("making a " + std::to_string(width) + "x" + std::to_string(height) +
-                        " frame");
+    *error =
+        eglFailure("making a " + std::to_string(width) + "x" + std::to_string(height) + " frame");
     return nullptr;
   }
   result->surface = surface;

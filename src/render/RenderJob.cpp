@@ -178,7 +178,8 @@ int renderFrames(const RenderOptions& options, const Pose& base) {
   selectQuality(options.quality);
 
   bool writesScene = false;
-  for (const RenderOutput& output : options.outputs) writesScene |= output.kind == OutputKind::Scene;
+  for (const RenderOutput& output : options.outputs)
+    writesScene |= output.kind == OutputKind::Scene;
   if (writesScene) std::fprintf(stderr, "Warning: Ray file may render differently.\n");
 
   FrameDrawer drawer(options.width, options.height);
@@ -201,8 +202,8 @@ int renderFrames(const RenderOptions& options, const Pose& base) {
         case OutputKind::Jpeg:
           if (!drawn) drawer.draw(pose);
           drawn = true;
-          writer.write({path, output.kind == OutputKind::Png ? ".png" : ".jpg",
-                        options.jpegQuality, options.width, options.height,
+          writer.write({path, output.kind == OutputKind::Png ? ".png" : ".jpg", options.jpegQuality,
+                        options.width, options.height,
                         readFramePixels(options.width, options.height)});
           break;
         case OutputKind::Scene:

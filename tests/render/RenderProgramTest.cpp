@@ -86,7 +86,7 @@ class RenderProgram : public ::testing::Test {
 
 TEST_F(RenderProgram, WritesEveryOutputByItsExtensionWithNoDisplay) {
   const ProgramRun run = render({"-o", at("a.png"), "-o", at("a.jpg"), "-o", at("a.ray"), "-o",
-                          at("a.pos"), "--set", "Wave=12", "--size", "64x48", "--quiet"});
+                                 at("a.pos"), "--set", "Wave=12", "--size", "64x48", "--quiet"});
   ASSERT_EQ(run.status, 0) << run.errors;
   EXPECT_EQ(readFile(at("a.png")).substr(1, 3), "PNG");
   EXPECT_EQ(readFile(at("a.jpg")).substr(0, 3), "\xFF\xD8\xFF");
@@ -99,8 +99,8 @@ TEST_F(RenderProgram, WritesEveryOutputByItsExtensionWithNoDisplay) {
 }
 
 TEST_F(RenderProgram, APoseWrittenAndReadBackGivesTheSameScene) {
-  ASSERT_EQ(render({"-o", at("first.ray"), "-o", at("pose.pos"), "--set", "tail-up=5",
-                    "--camera", "0.4 2.5 -16 0 0 0.5 -1", "--quiet"})
+  ASSERT_EQ(render({"-o", at("first.ray"), "-o", at("pose.pos"), "--set", "tail-up=5", "--camera",
+                    "0.4 2.5 -16 0 0 0.5 -1", "--quiet"})
                 .status,
             0);
   ASSERT_EQ(render({at("pose.pos"), "-o", at("second.ray"), "--quiet"}).status, 0);
@@ -112,8 +112,10 @@ TEST_F(RenderProgram, FrameSlicesTogetherGiveExactlyTheWholeRun) {
   fs::create_directories(dir / "sliced");
   const std::string whole = at("whole/walk_%03d.png"), sliced = at("sliced/walk_%03d.png");
   ASSERT_EQ(render({"--walk", "7", "-o", whole, "--quality", "poor", "--quiet"}).status, 0);
-  ASSERT_EQ(render({"--walk", "7", "--frames", "0:3", "-o", sliced, "--quality", "poor"}).status, 0);
-  ASSERT_EQ(render({"--walk", "7", "--frames", "3:7", "-o", sliced, "--quality", "poor"}).status, 0);
+  ASSERT_EQ(render({"--walk", "7", "--frames", "0:3", "-o", sliced, "--quality", "poor"}).status,
+            0);
+  ASSERT_EQ(render({"--walk", "7", "--frames", "3:7", "-o", sliced, "--quality", "poor"}).status,
+            0);
   const std::vector<std::string> names = filesIn(dir / "whole");
   ASSERT_EQ(names.size(), 7u);
   EXPECT_EQ(names, filesIn(dir / "sliced"));
@@ -136,31 +138,61 @@ TEST_F(RenderProgram, BadInputGivesOneLineAStatusAndNoFile) {
   };
   const std::string png = at("out.png");
   const Case cases[] = {
-      {"missing pose file", {at("none.pos"), "-o", png}, 3,
-       at("none.pos") + ": cannot open the pose file: No such file or directory", RLIM_INFINITY},
-      {"malformed pose file", {at("bad.pos"), "-o", png}, 3,
+      {"missing pose file",
+       {at("none.pos"), "-o", png},
+       3,
+       at("none.pos") + ": cannot open the pose file: No such file or directory",
+       RLIM_INFINITY},
+      {"malformed pose file",
+       {at("bad.pos"), "-o", png},
+       3,
        at("bad.pos") + ":3: expected the value of control 8 as a number, found \"wavy\"",
        RLIM_INFINITY},
-      {"unknown control", {"-o", png, "--set", "Horns=2"}, 2,
-       "unknown control \"Horns\"; --list-controls shows the names", RLIM_INFINITY},
-      {"value not a number", {"-o", png, "--set", "wave=x"}, 2,
-       "the value of \"wave\" is not a number: \"x\"", RLIM_INFINITY},
-      {"zero size", {"-o", png, "--size", "0x100"}, 2,
-       "--size 0x100 is out of range: width and height must be 1 to 8192 pixels", RLIM_INFINITY},
-      {"size beyond the maximum", {"-o", png, "--size", "9000x100"}, 2,
+      {"unknown control",
+       {"-o", png, "--set", "Horns=2"},
+       2,
+       "unknown control \"Horns\"; --list-controls shows the names",
+       RLIM_INFINITY},
+      {"value not a number",
+       {"-o", png, "--set", "wave=x"},
+       2,
+       "the value of \"wave\" is not a number: \"x\"",
+       RLIM_INFINITY},
+      {"zero size",
+       {"-o", png, "--size", "0x100"},
+       2,
+       "--size 0x100 is out of range: width and height must be 1 to 8192 pixels",
+       RLIM_INFINITY},
+      {"size beyond the maximum",
+       {"-o", png, "--size", "9000x100"},
+       2,
        "--size 9000x100 is out of range: width and height must be 1 to 8192 pixels",
        RLIM_INFINITY},
-      {"missing output folder", {"-o", at("nowhere/out.png")}, 4,
+      {"missing output folder",
+       {"-o", at("nowhere/out.png")},
+       4,
        at("nowhere/out.png") + ": the folder " + at("nowhere") + " does not exist; create it first",
        RLIM_INFINITY},
-      {"output folder is a file", {"-o", at("plain.txt/out.png")}, 4,
-       at("plain.txt/out.png") + ": " + at("plain.txt") + " is not a folder", RLIM_INFINITY},
-      {"disk full writing an image", {"-o", png}, 4, "cannot write " + png + ": File too large",
+      {"output folder is a file",
+       {"-o", at("plain.txt/out.png")},
+       4,
+       at("plain.txt/out.png") + ": " + at("plain.txt") + " is not a folder",
+       RLIM_INFINITY},
+      {"disk full writing an image",
+       {"-o", png},
+       4,
+       "cannot write " + png + ": File too large",
        2000},
-      {"disk full writing a scene file", {"-o", at("out.ray")}, 4,
-       at("out.ray") + ": cannot write the whole scene file; the disk may be full", 2000},
-      {"disk full writing a pose file", {"-o", at("out.pos")}, 4,
-       at("out.pos") + ": cannot write (File too large)", 100},
+      {"disk full writing a scene file",
+       {"-o", at("out.ray")},
+       4,
+       at("out.ray") + ": cannot write the whole scene file; the disk may be full",
+       2000},
+      {"disk full writing a pose file",
+       {"-o", at("out.pos")},
+       4,
+       at("out.pos") + ": cannot write (File too large)",
+       100},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

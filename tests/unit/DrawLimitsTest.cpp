@@ -16,10 +16,10 @@ TEST(DrawLimits, SegmentCountsInRangeDrawAsReadOthersAreBounded) {
     bool limited;
   };
   const Case cases[] = {
-      {24, 24, false},         {48.9, 48, false},    {12, 12, false},   {0, 0, false},
-      {-0.5, 0, false},        {100.99, 100, false}, {101, 100, true},  {100000, 100, true},
-      {3.4e38, 100, true},     {infinity, 100, true}, {-1, 0, true},    {-3.4e38, 0, true},
-      {-infinity, 0, true},    {nan, 0, true},
+      {24, 24, false},      {48.9, 48, false},     {12, 12, false},  {0, 0, false},
+      {-0.5, 0, false},     {100.99, 100, false},  {101, 100, true}, {100000, 100, true},
+      {3.4e38, 100, true},  {infinity, 100, true}, {-1, 0, true},    {-3.4e38, 0, true},
+      {-infinity, 0, true}, {nan, 0, true},
   };
   for (const Case& c : cases) {
     const SegmentCount count = segmentCountFor(c.value);

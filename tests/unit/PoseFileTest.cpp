@@ -32,17 +32,25 @@ TEST(PoseFile, DamagedFilesNameTheLineAndWhatIsWrong) {
     const char* error;
   };
   const Case cases[] = {
-      {"", "p.pos:1: the camera line ends early: expected the elevation; a position file starts "
+      {"",
+       "p.pos:1: the camera line ends early: expected the elevation; a position file starts "
        "with seven camera numbers"},
-      {"0.2 3.1 -20 0 0 0\n", "p.pos:1: the camera line ends early: expected the look-at z; a position file "
+      {"0.2 3.1 -20 0 0 0\n",
+       "p.pos:1: the camera line ends early: expected the look-at z; a position file "
        "starts with seven camera numbers"},
       {"0.2 3.1 x 0 0 0 0\n", "p.pos:1: expected the camera's dolly as a number, found \"x\""},
-      {std::string(kCamera) + "0 1\n1 2\n28 5\n", "p.pos:4: expected a control index from 0 to 27, found \"28\""},
-      {std::string(kCamera) + "-1 5\n", "p.pos:2: expected a control index from 0 to 27, found \"-1\""},
-      {std::string(kCamera) + "2.5 5\n", "p.pos:2: expected a control index from 0 to 27, found \"2.5\""},
-      {std::string(kCamera) + "5 high\n", "p.pos:2: expected the value of control 5 as a number, found \"high\""},
-      {std::string(kCamera) + "5 nan\n", "p.pos:2: expected the value of control 5 as a number, found \"nan\""},
-      {std::string(kCamera) + "5 1e39\n", "p.pos:2: expected the value of control 5 as a number, found \"1e39\""},
+      {std::string(kCamera) + "0 1\n1 2\n28 5\n",
+       "p.pos:4: expected a control index from 0 to 27, found \"28\""},
+      {std::string(kCamera) + "-1 5\n",
+       "p.pos:2: expected a control index from 0 to 27, found \"-1\""},
+      {std::string(kCamera) + "2.5 5\n",
+       "p.pos:2: expected a control index from 0 to 27, found \"2.5\""},
+      {std::string(kCamera) + "5 high\n",
+       "p.pos:2: expected the value of control 5 as a number, found \"high\""},
+      {std::string(kCamera) + "5 nan\n",
+       "p.pos:2: expected the value of control 5 as a number, found \"nan\""},
+      {std::string(kCamera) + "5 1e39\n",
+       "p.pos:2: expected the value of control 5 as a number, found \"1e39\""},
       {std::string(kCamera) + "0 1\n5\n", "p.pos:3: control 5 has no value"},
   };
   for (const Case& c : cases) {

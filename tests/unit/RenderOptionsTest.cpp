@@ -14,11 +14,30 @@ RenderOptionsResult parse(const std::vector<std::string>& arguments) {
 }
 
 TEST(RenderOptions, ReadsEveryOptionOfAFullCommandLine) {
-  const RenderOptionsResult r =
-      parse({"pose.pos", "-o", "a.png", "--output", "b.JPG", "-o", "c.ray", "-o", "d.pos",
-             "--size", "1920x1080", "--quality", "HIGH", "--mode", "wireframe", "--jpeg-quality",
-             "80", "--set", "Wave=12", "--set", "tail-side=-2.5", "--camera",
-             "0.1 3 -15 0 1,2,3", "--quiet"});
+  const RenderOptionsResult r = parse({"pose.pos",
+                                       "-o",
+                                       "a.png",
+                                       "--output",
+                                       "b.JPG",
+                                       "-o",
+                                       "c.ray",
+                                       "-o",
+                                       "d.pos",
+                                       "--size",
+                                       "1920x1080",
+                                       "--quality",
+                                       "HIGH",
+                                       "--mode",
+                                       "wireframe",
+                                       "--jpeg-quality",
+                                       "80",
+                                       "--set",
+                                       "Wave=12",
+                                       "--set",
+                                       "tail-side=-2.5",
+                                       "--camera",
+                                       "0.1 3 -15 0 1,2,3",
+                                       "--quiet"});
   ASSERT_EQ(r.error, "");
   const RenderOptions& o = r.options;
   EXPECT_EQ(o.poseFile, "pose.pos");
@@ -59,7 +78,9 @@ TEST(RenderOptions, WalkFramesSliceTheRun) {
     std::vector<std::string> frames;
     int first, end;
   };
-  const Case cases[] = {{{}, 0, 10}, {{"--frames", "3:7"}, 3, 7}, {{"--frames", ":4"}, 0, 4},
+  const Case cases[] = {{{}, 0, 10},
+                        {{"--frames", "3:7"}, 3, 7},
+                        {{"--frames", ":4"}, 0, 4},
                         {{"--frames", "6:"}, 6, 10}};
   for (const Case& c : cases) {
     std::vector<std::string> arguments = {"--walk", "10", "-o", "f_%04d.png"};
