@@ -22,9 +22,8 @@ bool finite(const SceneVector& v) {
 }
 
 void checkFailure(const SceneReadResult& result, std::string_view text) {
-  const std::string prefix =
-      "fuzz.ray:" + std::to_string(result.line) + ":" + std::to_string(result.column) +
-      ": expected ";
+  const std::string prefix = "fuzz.ray:" + std::to_string(result.line) + ":" +
+                             std::to_string(result.column) + ": expected ";
   if (result.error.compare(0, prefix.size(), prefix) != 0) std::abort();
   if (result.error.find(", found ") == std::string::npos) std::abort();
   if (result.error.find('\n') != std::string::npos) std::abort();

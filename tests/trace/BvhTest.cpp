@@ -1,10 +1,10 @@
-#include "trace/Bvh.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <random>
 #include <vector>
+
+#include "trace/Bvh.h"
 
 namespace {
 
@@ -17,8 +17,18 @@ std::vector<Primitive> randomShapes(std::mt19937& random, int count) {
     SceneShape s;
     s.kind = static_cast<ShapeKind>(i % 3);
     const double sx = size(random) * (i % 7 == 0 ? -1 : 1), sy = size(random), sz = size(random);
-    s.placement = {sx, skew(random), 0, position(random), 0, sy, skew(random), position(random),
-                   skew(random), 0, sz, position(random)};
+    s.placement = {sx,
+                   skew(random),
+                   0,
+                   position(random),
+                   0,
+                   sy,
+                   skew(random),
+                   position(random),
+                   skew(random),
+                   0,
+                   sz,
+                   position(random)};
     s.height = size(random);
     s.bottomRadius = i % 5 == 0 ? 0 : size(random);
     s.topRadius = size(random);

@@ -1,11 +1,10 @@
-#include "trace/Renderer.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <set>
 #include <vector>
 
+#include "trace/Renderer.h"
 #include "trace/TraceCamera.h"
 
 namespace {
@@ -62,8 +61,8 @@ TEST(RayShader, HardShadowsAndLightKinds) {
   Scene scene;
   scene.lights = {light(0, 4, 0)};
   scene.shapes = {floorSlab(dull), sphereAt(0, 2, 0, 1, dull)};
-  const Ray underBall{{0.2, 5, 3}, {0, -5, -3}};   // meets the floor at (0.2, 0, 0)
-  const Ray besideBall{{3, 5, 3}, {0, -5, -3}};    // meets the floor at (3, 0, 0)
+  const Ray underBall{{0.2, 5, 3}, {0, -5, -3}};  // meets the floor at (0.2, 0, 0)
+  const Ray besideBall{{3, 5, 3}, {0, -5, -3}};   // meets the floor at (3, 0, 0)
 
   expectColour(shade(scene, LightKind::Directional, underBall), {0.1, 0.1, 0.1}, "shadowed");
   expectColour(shade(scene, LightKind::Directional, besideBall), {0.6, 0.35, 0.225}, "lit");
@@ -156,9 +155,7 @@ Scene busyScene() {
 TEST(Renderer, SameBytesForAnyThreadCount) {
   const Scene scene = busyScene();
   const TraceScene traced(scene, BvhLayout::SurfaceArea);
-  const struct {
-    int width, height, samples, depth;
-  } cases[] = {{97, 61, 1, 0}, {64, 64, 3, 2}};
+  const struct { int width, height, samples, depth; } cases[] = {{97, 61, 1, 0}, {64, 64, 3, 2}};
   for (const auto& c : cases) {
     RenderSettings settings;
     settings.width = c.width;

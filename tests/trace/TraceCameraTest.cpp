@@ -1,9 +1,9 @@
-#include "trace/TraceCamera.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+
+#include "trace/TraceCamera.h"
 
 namespace {
 
@@ -46,8 +46,7 @@ TEST(TraceCamera, CentreRayPassesThroughLookAtAndEdgesSpanTheVerticalFieldOfView
     const Vec3 bottom = camera.rayThrough(c.width / 2.0, 0).direction;
     const Vec3 right = camera.rayThrough(c.width, c.height / 2.0).direction;
     EXPECT_NEAR(angleBetween(top, centre.direction), c.camera.fieldOfView / 2, 1e-9) << c.name;
-    EXPECT_NEAR(angleBetween(bottom, centre.direction), c.camera.fieldOfView / 2, 1e-9)
-        << c.name;
+    EXPECT_NEAR(angleBetween(bottom, centre.direction), c.camera.fieldOfView / 2, 1e-9) << c.name;
     const double halfWidth =
         std::atan(std::tan(c.camera.fieldOfView * M_PI / 360) * c.width / c.height) * 180 / M_PI;
     EXPECT_NEAR(angleBetween(right, centre.direction), halfWidth, 1e-9) << c.name;

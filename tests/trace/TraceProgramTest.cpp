@@ -38,8 +38,8 @@ class TraceProgram : public testing::Test {
   // and puts what it wrote to standard error in errors.
   int run(const std::string& arguments, std::string* errors) const {
     const std::string errorFile = path("stderr.txt");
-    const std::string command = std::string("'") + ORVANE_TRACE_PROGRAM + "' " + arguments +
-                                " >'" + path("stdout.txt") + "' 2>'" + errorFile + "'";
+    const std::string command = std::string("'") + ORVANE_TRACE_PROGRAM + "' " + arguments + " >'" +
+                                path("stdout.txt") + "' 2>'" + errorFile + "'";
     const int status = std::system(command.c_str());
     *errors = read(errorFile);
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -85,8 +85,7 @@ TEST_F(TraceProgram, WritesThePictureInTheChosenFormatAndSize) {
   EXPECT_EQ(png.substr(1, 3), "PNG");
   EXPECT_EQ(pngSize(png), std::make_pair(64, 48));
 
-  ASSERT_EQ(run("'" + path("ball.ray") + "' -o '" + path("ball.JPG") + "' --samples 2", &errors),
-            0)
+  ASSERT_EQ(run("'" + path("ball.ray") + "' -o '" + path("ball.JPG") + "' --samples 2", &errors), 0)
       << errors;
   EXPECT_EQ(read(path("ball.JPG")).substr(0, 2), "\xff\xd8");
 }
@@ -94,9 +93,10 @@ TEST_F(TraceProgram, WritesThePictureInTheChosenFormatAndSize) {
 TEST_F(TraceProgram, FailuresSayWhatAndLeaveNoPicture) {
   write(path("ball.ray"), kScene);
   write(path("cut.ray"), kScene.substr(0, kScene.size() - 6));
-  write(path("flat.ray"), "QRX-raytracer 1.0\ncamera { position = (0, 0, 5); look_at = (0, 0, 0); "
-                          "aspectratio = 1 fov = 30; }\ntransform((1, 0, 0, 0), (0, 0, 0, 0), "
-                          "(0, 0, 1, 0), (0, 0, 0, 1), cone { height=1; bottom_radius=1;");
+  write(path("flat.ray"),
+        "QRX-raytracer 1.0\ncamera { position = (0, 0, 5); look_at = (0, 0, 0); "
+        "aspectratio = 1 fov = 30; }\ntransform((1, 0, 0, 0), (0, 0, 0, 0), "
+        "(0, 0, 1, 0), (0, 0, 0, 1), cone { height=1; bottom_radius=1;");
   std::filesystem::create_directory(path("folder.ray"));
   std::filesystem::create_directory(path("taken.png"));
   const std::string ball = "'" + path("ball.ray") + "'";
@@ -124,8 +124,9 @@ TEST_F(TraceProgram, FailuresSayWhatAndLeaveNoPicture) {
       {ball + " -o '" + path("out.gif") + "'", 1,
        "orvane-trace: the picture's name must end in .png, .jpg or .jpeg, found \"" +
            path("out.gif") + "\" (see orvane-trace --help)\n"},
-      {ball, 1, "orvane-trace: no picture file given: add -o NAME.png or -o NAME.jpg (see "
-                "orvane-trace --help)\n"},
+      {ball, 1,
+       "orvane-trace: no picture file given: add -o NAME.png or -o NAME.jpg (see "
+       "orvane-trace --help)\n"},
       {out, 1, "orvane-trace: no scene file given (see orvane-trace --help)\n"},
       {ball + out + " --samples 0", 1,
        "orvane-trace: --samples takes a whole number from 1 to 16 (see orvane-trace --help)\n"},

@@ -9,10 +9,9 @@
 // modeler draws the slab and its corner sphere last): the floor still hides what lies below
 // it, but shows as black. Its object mask is every pixel that is not black; no part of the
 // insect is black there, since its ambient colour alone is 0.1 grey.
+#include <CImg.h>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
-
-#include <CImg.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -125,8 +124,8 @@ TEST(TracedPicture, SilhouetteMatchesTheModelersFrame) {
     EXPECT_EQ(read.scene.shapes.back().kind, ShapeKind::Sphere) << c.name;
 
     std::ofstream(blackFloor, std::ios::binary) << withBlackFloor(text);
-    ASSERT_EQ(run(std::string("'") + ORVANE_TRACE_PROGRAM + "' '" + blackFloor + "' -o '" +
-                  traced + "' --size 340x296"),
+    ASSERT_EQ(run(std::string("'") + ORVANE_TRACE_PROGRAM + "' '" + blackFloor + "' -o '" + traced +
+                  "' --size 340x296"),
               0)
         << c.name;
 
