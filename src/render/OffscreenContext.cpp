@@ -97,7 +97,8 @@ OffscreenContext::~OffscreenContext() {
   eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
   if (context) eglDestroyContext(display, context);
   if (surface) eglDestroySurface(display, surface);
-  eglTerminate(display);
+  // No eglTerminate: it unloads Mesa's driver, whose process-long allocations would then
+  // look like leaks of unknown code; the display goes with the process.
 }
 
 std::string OffscreenContext::rendererName() const {
