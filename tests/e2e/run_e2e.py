@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """End-to-end cases: the built program operated through real X events, one run per case.
 
-Usage: run_e2e.py --program PATH --textures DIR [--only NAME ...] [--keep-screens DIR]
+Usage: run_e2e.py --program PATH --textures DIR [--renderer PATH] [--only NAME ...]
+                  [--keep-screens DIR]
 """
 import argparse
 import math
@@ -9,6 +10,7 @@ import os
 import re
 import signal
 import struct
+import subprocess
 import sys
 import time
 import traceback
@@ -25,6 +27,9 @@ IMAGE_CHOOSER = "Save Frame As"
 QUALITY_PROMPT = "Enter JPEG quality setting"
 
 DEFAULT_POSE_LINE = "0.200000 3.141593 -20.000000 0.000000 0.000000 0.000000 0.000000"
+
+# orvane-render, to compare with what the modeler saves (--renderer).
+RENDERER = None
 
 # Points in the model view for drags; the insect sits in its upper middle.
 DRAG_FROM = (170, 150)
@@ -197,7 +202,6 @@ DOLLY_PER_PIXEL = 0.08
 
 def case_drags_released_at_once_end_where_the_mouse_came_up(m):
     m.menu("View", "High Quality")  # the slowest pass: the most motion dropped
-    m.model_image()
     eye, look_at = camera_block(save_ray_file(m, "start.ray"))
     x0, y0 = DRAG_FROM
 
@@ -410,6 +414,52 @@ def case_frame_saves_as_png_and_as_jpeg_after_quality_prompt(m):
     check_equal(jpeg_size(data), (340, 296), "JPEG width and height")
 
 
+def differing_pixels(first, second):
+    """Pixels that differ between two image files, as ImageMagick counts them."""
+    result = subprocess.run(["compare", "-metric", "AE", first, second, "null:"],
+                            capture_output=True, text=True, timeout=60)
+    return int(float(result.stderr.split()[0]))
+
+
+def case_renderer_draws_what_the_modeler_saves(m):
+    """A pose saved and reopened in the modeler, its frame and scene file saved through the
+    menus, then the same pose file through orvane-render at the view's size: the same
+    pixels and the same scene text, for the default pose and for a turned one in a
+    resized window."""
+    check(RENDERER is not None, "run with --renderer")
+    for turn, size in ((False, (340, 296)), (True, (420, 260))):
+        tag = "%dx%d" % size
+        if turn:
+            m.xdo("windowsize", str(m.window(MODEL_TITLE).id), str(size[0]), str(size[1]))
+            wait_until(lambda: (m.window(MODEL_TITLE).width, m.window(MODEL_TITLE).height)
+                       == size, 20, what="the Model window to take its new size")
+            m.wait_drawn(MODEL_TITLE)
+            m.drag(MODEL_TITLE, (150, 120), (230, 150), button=1)
+        pose = m.path("pose-%s.pos" % tag)
+        m.menu("File", "Save Position File")
+        m.choose_file(SAVE_POS_CHOOSER, pose)
+        wait_file(pose, complete=lambda d: d.count(b"\n") >= 29)
+        # The modeler then shows the pose as the file holds it (six decimals).
+        m.menu("File", "Open Position File")
+        m.choose_file(OPEN_POS_CHOOSER, pose)
+        m.wait_drawn(MODEL_TITLE)
+        frame = m.path("frame-%s.png" % tag)
+        m.menu("File", "Save Image File")
+        m.choose_file(IMAGE_CHOOSER, frame)
+        data = wait_file(frame, complete=lambda d: d.endswith(b"IEND\xaeB`\x82"))
+        check_equal(png_size(data)[:2], size, "saved frame's size")
+        scene = save_ray_file(m, "scene-%s.ray" % tag)
+
+        rendered, rendered_scene = m.path("render-%s.png" % tag), m.path("render-%s.ray" % tag)
+        run = subprocess.run([RENDERER, pose, "-o", rendered, "-o", rendered_scene,
+                              "--size", "%dx%d" % size, "--quiet"], cwd=m.workdir,
+                             capture_output=True, text=True, timeout=120)
+        check_equal(run.returncode, 0, "orvane-render's exit status (%s)" % run.stderr.strip())
+        check_equal(differing_pixels(frame, rendered), 0, "pixels differing at %s" % tag)
+        with open(rendered_scene) as f:
+            check(f.read() == scene, "orvane-render's scene file differs at %s" % tag)
+
+
 CASES = [
     case_file_exit_ends_with_status_0,
     case_close_request_on_model_window_ends_with_status_0,
@@ -426,6 +476,7 @@ CASES = [
     case_animation_makes_the_insect_walk,
     case_position_file_saves_pose_and_restores_picture,
     case_frame_saves_as_png_and_as_jpeg_after_quality_prompt,
+    case_renderer_draws_what_the_modeler_saves,
 ]
 
 
@@ -433,10 +484,13 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__)
     parser.add_argument("--program", required=True)
     parser.add_argument("--textures", required=True)
+    parser.add_argument("--renderer", help="orvane-render, for the case that compares with it")
     parser.add_argument("--only", action="append", default=[],
                         help="run only cases whose name contains this text")
     parser.add_argument("--keep-screens", help="save a picture of the screen when a case fails")
     args = parser.parse_args()
+    global RENDERER
+    RENDERER = args.renderer and os.path.abspath(args.renderer)
     # A test runner's timeout sends SIGTERM: unwind so that every case closes its
     # program and its Xvfb.
     signal.signal(signal.SIGTERM, lambda *_: sys.exit(128 + signal.SIGTERM))
