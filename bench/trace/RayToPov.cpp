@@ -3,8 +3,10 @@
 // the lights shining from the same directions with hard shadows, the same shapes and
 // placements and the same colours; no anti-aliasing, no reflection, no extras.
 // Usage: ray-to-pov SCENE.ray OUT.pov WIDTH HEIGHT
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
