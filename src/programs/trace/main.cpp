@@ -1,4 +1,5 @@
 // orvane-trace: ray traces a scene file written by the modeler into a PNG or JPEG picture.
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
