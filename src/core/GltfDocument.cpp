@@ -3,6 +3,7 @@
 #include <CImg.h>
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cmath>
 #include <cstdint>
@@ -151,9 +152,10 @@ std::vector<MeshVertex> drawnTriangles(const PlacedSurface& surface, bool& textu
 Geometry buildGeometry(const PlacedSurface& surface) {
   Geometry geometry;
   const std::vector<MeshVertex> triangles = drawnTriangles(surface, geometry.textured);
-  std::map<std::vector<std::uint32_t>, std::uint32_t> seen;  // the vertex's bits
+  std::map<std::array<std::uint32_t, 8>, std::uint32_t> seen;  // the vertex's bits
   for (const MeshVertex& v : triangles) {
-    std::vector<std::uint32_t> bits(8);
+    std::array<std::uint32_t, 8> bits;
+    static_assert(sizeof bits == sizeof v, "a vertex is eight floats");
     std::memcpy(bits.data(), &v, sizeof v);
     const auto found = seen.emplace(bits, static_cast<std::uint32_t>(geometry.vertices.size()));
     if (found.second) geometry.vertices.push_back(v);
@@ -243,6 +245,7 @@ class Builder {
   std::vector<std::string> bufferViews, accessors, meshes, materials, textures, images, nodes;
   std::vector<std::string> lights;
   std::string cameraText, animationText;
+  bool usesSpecular = false;
   std::map<SurfaceKey, GeometryAccessors> geometries;
   std::map<MaterialKey, int> materialIndex;
   std::map<std::string, int> textureIndex;
@@ -365,6 +368,12 @@ int Builder::materialFor(const PlacedSurface& surface, bool textured) {
   // OpenGL's ambient term, lit by no light and modulated by the texture like the rest.
   text += ",\"emissiveFactor\":" + number.list(emissive, 3);
   if (texture >= 0) text += ",\"emissiveTexture\":{\"index\":" + std::to_string(texture) + "}";
+  // OpenGL's specular reflectance scales the highlight; glTF's default is full strength.
+  const double specular = std::clamp(static_cast<double>(key.specular), 0.0, 1.0);
+  if (specular < 1) {
+    text += ",\"extensions\":{\"KHR_materials_specular\":{\"specularFactor\":" + number(specular) + "}}";
+    usesSpecular = true;
+  }
   // OpenGL culls nothing here: both faces of every surface are drawn.
   text += ",\"doubleSided\":true}";
   materials.push_back(text);
@@ -623,7 +632,10 @@ bool Builder::build(const std::string& bufferUri, GltfFiles& files, std::string&
   std::vector<std::string> rootText;
   for (const int root : roots) rootText.push_back(std::to_string(root));
   std::string json = "{\"asset\":{\"version\":\"2.0\",\"generator\":\"orvane-render\"}";
-  if (!lights.empty()) json += ",\"extensionsUsed\":[\"KHR_lights_punctual\"]";
+  std::vector<std::string> extensions;
+  if (!lights.empty()) extensions.push_back("\"KHR_lights_punctual\"");
+  if (usesSpecular) extensions.push_back("\"KHR_materials_specular\"");
+  if (!extensions.empty()) json += ",\"extensionsUsed\":" + joined(extensions);
   if (!lights.empty()) json += ",\"extensions\":{\"KHR_lights_punctual\":{\"lights\":" + joined(lights) + "}}";
   json += ",\"scene\":0,\"scenes\":[{\"name\":\"insect\",\"nodes\":" + joined(rootText) + "}]";
   json += ",\"nodes\":" + joined(nodes);

@@ -251,7 +251,13 @@ struct Parser {
     if (options.walkFrames > 1) {
       for (const RenderOutput& output : options.outputs) {
         // A glTF file holds the whole walk as one animation.
-        if (output.kind == OutputKind::Glb || output.kind == OutputKind::Gltf) continue;
+        if (output.kind == OutputKind::Glb || output.kind == OutputKind::Gltf) {
+          if (options.endFrame - options.firstFrame > kMaxGltfFrames) {
+            return fail("a glTF file holds at most " + std::to_string(kMaxGltfFrames) +
+                        " frames; write a longer walk as several --frames slices");
+          }
+          continue;
+        }
         if (!hasFramePlaceholder(output.pattern)) {
           return fail(
               "with --walk every output needs the frame number in its name, such as "
@@ -354,6 +360,7 @@ std::string renderUsageText() {
          "  --walk N              N frames of the walk cycle as the animation steps it; every\n"
          "                        output then needs %d or %04d in its name for the frame number,\n"
          "                        but a .glb or .gltf: one file holds the walk as an animation\n"
+         "                        of at most " + std::to_string(kMaxGltfFrames) + " frames\n"
          "  --frames A:B          only frames A to B-1 of the walk, numbered as in the whole run\n"
          "  -q, --quiet           no progress bar\n"
          "  --list-controls       print the controls: index, label, short name, range, default\n"

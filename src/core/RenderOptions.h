@@ -11,6 +11,9 @@
 
 // Larger frames would need more memory than a renderer should take without asking.
 constexpr int kMaxImageSide = 8192;
+// A glTF file keeps every frame of its walk in memory: enough for a whole cycle at the
+// slowest speed (156 steps of 9 passes).
+constexpr int kMaxGltfFrames = 2000;
 
 // Glb and Gltf: the scene as glTF 2.0; with --walk one file holds the walk as an animation.
 enum class OutputKind { Png, Jpeg, Scene, Pose, Glb, Gltf };

@@ -15,8 +15,8 @@ void SceneCollector::addSurface(const PlacedSurface& surface) {
   scene.frames.back().surfaces.push_back(surface);
 }
 
-// The image the drawing would build from the file, read once per file: missing texels
-// grey, as drawn.
+// The image the drawing would build from the file, read once per file: the working
+// directory's copy, else the installed one; missing texels grey, as drawn.
 void SceneCollector::textureLoaded(const std::string& fileName, int width, int height) {
   texture = fileName;
   for (const TextureImage& image : scene.textures) {
@@ -26,7 +26,10 @@ void SceneCollector::textureLoaded(const std::string& fileName, int width, int h
   image.name = fileName;
   image.width = width;
   image.height = height;
-  const TextureRead result = readTextureFile(fileName, width, height, image.texels);
+  TextureRead result = readTextureFile(fileName, width, height, image.texels);
+  if (result == TextureRead::Missing && fileName.find('/') == std::string::npos) {
+    result = readTextureFile(installedTexturePath(fileName), width, height, image.texels);
+  }
   if (result != TextureRead::Complete) {
     std::fprintf(stderr, "%s\n", textureProblemMessage(fileName, result, width, height).c_str());
   }

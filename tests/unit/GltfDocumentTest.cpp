@@ -351,6 +351,10 @@ TEST(GltfDocument, MaterialsFollowTheDrawingColours) {
   const Json& slab = d.json["materials"][1];
   EXPECT_FALSE(slab["pbrMetallicRoughness"].has("baseColorTexture"));
   EXPECT_EQ(slab["pbrMetallicRoughness"]["roughnessFactor"].number, 1);
+  // OpenGL's specular reflectance: 0.8 for the insect, none for the floor.
+  EXPECT_NEAR(head["extensions"]["KHR_materials_specular"]["specularFactor"].number, 0.8, 1e-7);
+  EXPECT_EQ(slab["extensions"]["KHR_materials_specular"]["specularFactor"].number, 0);
+  EXPECT_EQ(d.json["extensionsUsed"][0].text, "KHR_materials_specular");
 }
 
 TEST(GltfDocument, RefusesWhatCannotBeOneDocument) {

@@ -263,6 +263,8 @@ TEST_F(GltfExport, FailuresSayWhyAndLeaveNoFile) {
       {"unknown control", {"--set", "wings=2", "-o", file("a.glb")}, RLIM_INFINITY, 2,
        "unknown control \"wings\""},
       {"unknown extension", {"-o", file("a.usdz")}, RLIM_INFINITY, 2, ".glb or .gltf"},
+      {"walk too long", {"--walk", "2001", "-o", file("a.glb")}, RLIM_INFINITY, 2,
+       "a glTF file holds at most 2000 frames"},
       {"disk full, binary", {"-o", file("a.glb")}, 65536, 4, "a.glb: cannot write"},
       {"disk full, text", {"-o", file("a.gltf")}, 65536, 4, "a.bin: cannot write"},
   };
