@@ -81,7 +81,7 @@ struct MeshVertex {
 };
 
 struct Geometry {
-  std::vector<MeshVertex> vertices;  // distinct vertices
+  std::vector<MeshVertex> vertices;    // distinct vertices
   std::vector<std::uint32_t> indices;  // three per triangle, the drawing's order
   bool textured = true;
 };
@@ -109,13 +109,17 @@ std::vector<MeshVertex> drawnTriangles(const PlacedSurface& surface, bool& textu
       break;
     case SurfaceShape::Cylinder:
       append(SurfaceMesh::fillTriangles(
-                 SurfaceMesh::gluStrips(Surface::CylinderSide, s[1], s[2], s[0], n)), 0);
+                 SurfaceMesh::gluStrips(Surface::CylinderSide, s[1], s[2], s[0], n)),
+             0);
       if (s[1] > 0) {
-        append(SurfaceMesh::fillTriangles(SurfaceMesh::gluStrips(Surface::DiskInside, s[1], 0, 0, n)), 0);
+        append(
+            SurfaceMesh::fillTriangles(SurfaceMesh::gluStrips(Surface::DiskInside, s[1], 0, 0, n)),
+            0);
       }
       if (s[2] > 0) {  // drawn after a translation to the top
-        append(SurfaceMesh::fillTriangles(SurfaceMesh::gluStrips(Surface::DiskOutside, s[2], 0, 0, n)),
-               static_cast<float>(s[0]));
+        append(
+            SurfaceMesh::fillTriangles(SurfaceMesh::gluStrips(Surface::DiskOutside, s[2], 0, 0, n)),
+            static_cast<float>(s[0]));
       }
       break;
     case SurfaceShape::Box: {
@@ -227,8 +231,8 @@ class Builder {
   int addBufferView(const void* data, std::size_t size, int target);
   int addAccessor(int bufferView, int componentType, std::size_t count, const char* type,
                   const std::string& bounds = "");
-  int floatAccessor(const std::vector<float>& values, int components, const char* type,
-                    int target, bool withBounds);
+  int floatAccessor(const std::vector<float>& values, int components, const char* type, int target,
+                    bool withBounds);
   GeometryAccessors& geometryFor(const PlacedSurface& surface);
   int materialFor(const PlacedSurface& surface, bool textured);
   int textureFor(const std::string& name);
@@ -266,10 +270,9 @@ int Builder::addBufferView(const void* data, std::size_t size, int target) {
 
 int Builder::addAccessor(int bufferView, int componentType, std::size_t count, const char* type,
                          const std::string& bounds) {
-  accessors.push_back("{\"bufferView\":" + std::to_string(bufferView) +
-                      ",\"componentType\":" + std::to_string(componentType) +
-                      ",\"count\":" + std::to_string(count) + ",\"type\":\"" + type + "\"" +
-                      bounds + "}");
+  accessors.push_back("{\"bufferView\":" + std::to_string(bufferView) + ",\"componentType\":" +
+                      std::to_string(componentType) + ",\"count\":" + std::to_string(count) +
+                      ",\"type\":\"" + type + "\"" + bounds + "}");
   return static_cast<int>(accessors.size()) - 1;
 }
 
@@ -309,14 +312,15 @@ GeometryAccessors& Builder::geometryFor(const PlacedSurface& surface) {
   accessorsOf.position = floatAccessor(positions, 3, "VEC3", kArrayBuffer, true);
   accessorsOf.normal = floatAccessor(normals, 3, "VEC3", kArrayBuffer, false);
   accessorsOf.textured = geometry.textured;
-  if (geometry.textured) accessorsOf.texCoord = floatAccessor(texCoords, 2, "VEC2", kArrayBuffer, false);
+  if (geometry.textured)
+    accessorsOf.texCoord = floatAccessor(texCoords, 2, "VEC2", kArrayBuffer, false);
   if (geometry.vertices.size() <= 65535) {
     std::vector<std::uint16_t> indices(geometry.indices.begin(), geometry.indices.end());
     const int view = addBufferView(indices.data(), indices.size() * 2, kElementArrayBuffer);
     accessorsOf.indices = addAccessor(view, kUnsignedShort, indices.size(), "SCALAR");
   } else {
-    const int view = addBufferView(geometry.indices.data(), geometry.indices.size() * 4,
-                                   kElementArrayBuffer);
+    const int view =
+        addBufferView(geometry.indices.data(), geometry.indices.size() * 4, kElementArrayBuffer);
     accessorsOf.indices = addAccessor(view, kUnsignedInt, geometry.indices.size(), "SCALAR");
   }
   return accessorsOf;
@@ -353,7 +357,8 @@ int Builder::materialFor(const PlacedSurface& surface, bool textured) {
   if (found != materialIndex.end()) return found->second;
 
   char name[160];
-  std::snprintf(name, sizeof name, "diffuse %g %g %g", key.diffuse[0], key.diffuse[1], key.diffuse[2]);
+  std::snprintf(name, sizeof name, "diffuse %g %g %g", key.diffuse[0], key.diffuse[1],
+                key.diffuse[2]);
   std::string text = "{\"name\":" + quoted(name + (key.texture.empty() ? "" : " " + key.texture));
   double base[4] = {0, 0, 0, 1}, emissive[3];
   for (int c = 0; c < 3; ++c) {
@@ -363,15 +368,17 @@ int Builder::materialFor(const PlacedSurface& surface, bool textured) {
   const int texture = key.texture.empty() ? -1 : textureFor(key.texture);
   text += ",\"pbrMetallicRoughness\":{\"baseColorFactor\":" + number.list(base, 4);
   if (texture >= 0) text += ",\"baseColorTexture\":{\"index\":" + std::to_string(texture) + "}";
-  text += ",\"metallicFactor\":0,\"roughnessFactor\":" +
-          number(roughnessForShininess(key.shininess)) + "}";
+  text +=
+      ",\"metallicFactor\":0,\"roughnessFactor\":" + number(roughnessForShininess(key.shininess)) +
+      "}";
   // OpenGL's ambient term, lit by no light and modulated by the texture like the rest.
   text += ",\"emissiveFactor\":" + number.list(emissive, 3);
   if (texture >= 0) text += ",\"emissiveTexture\":{\"index\":" + std::to_string(texture) + "}";
   // OpenGL's specular reflectance scales the highlight; glTF's default is full strength.
   const double specular = std::clamp(static_cast<double>(key.specular), 0.0, 1.0);
   if (specular < 1) {
-    text += ",\"extensions\":{\"KHR_materials_specular\":{\"specularFactor\":" + number(specular) + "}}";
+    text += ",\"extensions\":{\"KHR_materials_specular\":{\"specularFactor\":" + number(specular) +
+            "}}";
     usesSpecular = true;
   }
   // OpenGL culls nothing here: both faces of every surface are drawn.
@@ -418,12 +425,14 @@ std::string Builder::nodeText(const NodeTransform& t, const std::string& rest) {
 
 // A rotation taking the node's +Z to the unit direction d (a light shines along -Z).
 void rotationTowards(const double d[3], double q[4]) {
-  const double helper[3] = {std::fabs(d[1]) < 0.9 ? 0.0 : 1.0, std::fabs(d[1]) < 0.9 ? 1.0 : 0.0, 0};
+  const double helper[3] = {std::fabs(d[1]) < 0.9 ? 0.0 : 1.0, std::fabs(d[1]) < 0.9 ? 1.0 : 0.0,
+                            0};
   double x[3] = {helper[1] * d[2] - helper[2] * d[1], helper[2] * d[0] - helper[0] * d[2],
                  helper[0] * d[1] - helper[1] * d[0]};
   const double xl = std::sqrt(x[0] * x[0] + x[1] * x[1] + x[2] * x[2]);
   for (double& c : x) c /= xl;
-  const double y[3] = {d[1] * x[2] - d[2] * x[1], d[2] * x[0] - d[0] * x[2], d[0] * x[1] - d[1] * x[0]};
+  const double y[3] = {d[1] * x[2] - d[2] * x[1], d[2] * x[0] - d[0] * x[2],
+                       d[0] * x[1] - d[1] * x[0]};
   const double r[3][3] = {{x[0], y[0], d[0]}, {x[1], y[1], d[1]}, {x[2], y[2], d[2]}};
   quaternionFromRotation(r, q);
 }
@@ -447,7 +456,8 @@ void Builder::addLights(std::vector<int>& roots) {
     NodeTransform placement;
     std::string type;
     if (p[3] == 0) {
-      const double length = std::sqrt(double(p[0]) * p[0] + double(p[1]) * p[1] + double(p[2]) * p[2]);
+      const double length =
+          std::sqrt(double(p[0]) * p[0] + double(p[1]) * p[1] + double(p[2]) * p[2]);
       if (!(length > 0)) continue;  // no direction: it lights nothing
       const double d[3] = {p[0] / length, p[1] / length, p[2] / length};
       rotationTowards(d, placement.rotation);
@@ -487,15 +497,16 @@ void Builder::addCamera(std::vector<int>& roots) {
   } else {
     for (double& c : s) c /= sl;
   }
-  const double v[3] = {s[1] * f[2] - s[2] * f[1], s[2] * f[0] - s[0] * f[2], s[0] * f[1] - s[1] * f[0]};
+  const double v[3] = {s[1] * f[2] - s[2] * f[1], s[2] * f[0] - s[0] * f[2],
+                       s[0] * f[1] - s[1] * f[0]};
   const double r[3][3] = {{s[0], v[0], -f[0]}, {s[1], v[1], -f[1]}, {s[2], v[2], -f[2]}};
   NodeTransform placement;
   quaternionFromRotation(r, placement.rotation);
   std::copy(camera.eye, camera.eye + 3, placement.translation);
   cameraText = "{\"name\":\"view\",\"type\":\"perspective\",\"perspective\":{\"yfov\":" +
-               number(camera.yfovDegrees * kPi / 180) + ",\"aspectRatio\":" +
-               number(camera.aspectRatio) + ",\"znear\":" + number(camera.znear) +
-               ",\"zfar\":" + number(camera.zfar) + "}}";
+               number(camera.yfovDegrees * kPi / 180) +
+               ",\"aspectRatio\":" + number(camera.aspectRatio) +
+               ",\"znear\":" + number(camera.znear) + ",\"zfar\":" + number(camera.zfar) + "}}";
   // The point looked at, which the glTF camera does not keep, for viewers that orbit it.
   nodes.push_back(nodeText(placement, ",\"name\":\"camera\",\"camera\":0,\"extras\":{\"lookAt\":" +
                                           number.list(camera.lookAt, 3) + "}"));
@@ -536,17 +547,19 @@ void Builder::addAnimation(const std::vector<std::vector<SplitTransform>>& place
       for (const double v : sample) values.push_back(static_cast<float>(v));
     if (samples[0].size() == 4) {  // unit length in single precision
       for (std::size_t k = 0; k < values.size(); k += 4) {
-        const double l = std::sqrt(double(values[k]) * values[k] + double(values[k + 1]) * values[k + 1] +
-                                   double(values[k + 2]) * values[k + 2] + double(values[k + 3]) * values[k + 3]);
+        const double l = std::sqrt(
+            double(values[k]) * values[k] + double(values[k + 1]) * values[k + 1] +
+            double(values[k + 2]) * values[k + 2] + double(values[k + 3]) * values[k + 3]);
         for (int c = 0; c < 4; ++c) values[k + c] = static_cast<float>(values[k + c] / l);
       }
     }
     const int output = floatAccessor(values, static_cast<int>(samples[0].size()),
                                      samples[0].size() == 4 ? "VEC4" : "VEC3", 0, false);
-    samplers.push_back("{\"input\":" + std::to_string(input) + ",\"output\":" +
-                       std::to_string(output) + ",\"interpolation\":\"STEP\"}");
+    samplers.push_back("{\"input\":" + std::to_string(input) +
+                       ",\"output\":" + std::to_string(output) + ",\"interpolation\":\"STEP\"}");
     channels.push_back("{\"sampler\":" + std::to_string(samplers.size() - 1) +
-                       ",\"target\":{\"node\":" + std::to_string(node) + ",\"path\":\"" + path + "\"}}");
+                       ",\"target\":{\"node\":" + std::to_string(node) + ",\"path\":\"" + path +
+                       "\"}}");
   };
   for (std::size_t i = 0; i < outerNodes.size(); ++i) {
     if (outerNodes[i] < 0) continue;
@@ -636,16 +649,18 @@ bool Builder::build(const std::string& bufferUri, GltfFiles& files, std::string&
   if (!lights.empty()) extensions.push_back("\"KHR_lights_punctual\"");
   if (usesSpecular) extensions.push_back("\"KHR_materials_specular\"");
   if (!extensions.empty()) json += ",\"extensionsUsed\":" + joined(extensions);
-  if (!lights.empty()) json += ",\"extensions\":{\"KHR_lights_punctual\":{\"lights\":" + joined(lights) + "}}";
+  if (!lights.empty())
+    json += ",\"extensions\":{\"KHR_lights_punctual\":{\"lights\":" + joined(lights) + "}}";
   json += ",\"scene\":0,\"scenes\":[{\"name\":\"insect\",\"nodes\":" + joined(rootText) + "}]";
   json += ",\"nodes\":" + joined(nodes);
   if (!meshes.empty()) json += ",\"meshes\":" + joined(meshes);
   if (!materials.empty()) json += ",\"materials\":" + joined(materials);
   if (!textures.empty()) {
     json += ",\"textures\":" + joined(textures) + ",\"images\":" + joined(images);
-    json += ",\"samplers\":[{\"magFilter\":" + std::to_string(kLinear) + ",\"minFilter\":" +
-            std::to_string(kNearestMipmapLinear) + ",\"wrapS\":" + std::to_string(kRepeat) +
-            ",\"wrapT\":" + std::to_string(kRepeat) + "}]";
+    json += ",\"samplers\":[{\"magFilter\":" + std::to_string(kLinear) +
+            ",\"minFilter\":" + std::to_string(kNearestMipmapLinear) +
+            ",\"wrapS\":" + std::to_string(kRepeat) + ",\"wrapT\":" + std::to_string(kRepeat) +
+            "}]";
   }
   json += ",\"cameras\":[" + cameraText + "]";
   if (!animationText.empty()) json += ",\"animations\":[" + animationText + "]";

@@ -39,8 +39,8 @@ struct ExportCamera {
   double eye[3] = {0, 0, 0};
   double lookAt[3] = {0, 0, -1};
   double up[3] = {0, 1, 0};
-  double aspectRatio = 1;     // width / height of the picture
-  double yfovDegrees = 30;    // vertical field of view
+  double aspectRatio = 1;   // width / height of the picture
+  double yfovDegrees = 30;  // vertical field of view
   double znear = 1, zfar = 100;
 };
 

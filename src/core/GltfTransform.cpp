@@ -70,10 +70,7 @@ void cross(const double a[3], const double b[3], double out[3]) {
   out[2] = a[0] * b[1] - a[1] * b[0];
 }
 
-// Column c of a as a vector, and back.
-void getColumn(const Mat3 a, int c, double out[3]) {
-  for (int r = 0; r < 3; ++r) out[r] = a[r][c];
-}
+// Column c of a, from a vector.
 void setColumn(Mat3 a, int c, const double in[3]) {
   for (int r = 0; r < 3; ++r) a[r][c] = in[r];
 }
@@ -117,8 +114,8 @@ void quaternionFromRotation(const double r[3][3], double q[4]) {
     q[2] = (r[1][2] + r[2][1]) / s;
   } else {
     const double s = std::sqrt(1 + r[2][2] - r[0][0] - r[1][1]) * 2;
-    q[3] = (r[1][0] - r[0][1]) / s, q[0] = (r[0][2] + r[2][0]) / s,
-    q[1] = (r[1][2] + r[2][1]) / s, q[2] = s / 4;
+    q[3] = (r[1][0] - r[0][1]) / s, q[0] = (r[0][2] + r[2][0]) / s, q[1] = (r[1][2] + r[2][1]) / s,
+    q[2] = s / 4;
   }
   const double length = std::sqrt(q[0] * q[0] + q[1] * q[1] + q[2] * q[2] + q[3] * q[3]);
   for (int i = 0; i < 4; ++i) q[i] /= length;
@@ -149,32 +146,44 @@ SplitTransform decomposePlacement(const double m[16], bool forceSplit) {
   // A = U * diag(sigma) * V^T, from the eigenvectors V of A^T A.
   Mat3 ata, v;
   for (int r = 0; r < 3; ++r)
-    for (int c = 0; c < 3; ++c) ata[r][c] = a[0][r] * a[0][c] + a[1][r] * a[1][c] + a[2][r] * a[2][c];
+    for (int c = 0; c < 3; ++c)
+      ata[r][c] = a[0][r] * a[0][c] + a[1][r] * a[1][c] + a[2][r] * a[2][c];
   double values[3];
   symmetricEigen(ata, v, values);
   if (determinant(v) < 0)
     for (int r = 0; r < 3; ++r) v[r][2] = -v[r][2];
+  // U's columns are A v / sigma. The second and third are built from the ones before, so
+  // that U is a rotation even where A flattens a direction to nothing or rounding leaves
+  // the products slightly off; a mirror shows as a negative third scale.
+  double image[3][3];  // A v, one column of V at a time
+  for (int c = 0; c < 3; ++c)
+    for (int r = 0; r < 3; ++r)
+      image[c][r] = a[r][0] * v[0][c] + a[r][1] * v[1][c] + a[r][2] * v[2][c];
+  auto dot = [](const double x[3], const double y[3]) {
+    return x[0] * y[0] + x[1] * y[1] + x[2] * y[2];
+  };
+  double u0[3] = {1, 0, 0}, u1[3], u2[3], sigma[3];
+  sigma[0] = std::sqrt(dot(image[0], image[0]));
+  if (sigma[0] > 0)
+    for (int r = 0; r < 3; ++r) u0[r] = image[0][r] / sigma[0];
+  double w[3];
+  const double along = dot(image[1], u0);
+  for (int r = 0; r < 3; ++r) w[r] = image[1][r] - along * u0[r];
+  double length = std::sqrt(dot(w, w));
+  if (length == 0) {  // any axis across u0
+    const double other[3] = {std::fabs(u0[0]) < 0.9 ? 1.0 : 0.0, std::fabs(u0[0]) < 0.9 ? 0.0 : 1.0,
+                             0};
+    cross(u0, other, w);
+    length = std::sqrt(dot(w, w));
+  }
+  for (int r = 0; r < 3; ++r) u1[r] = w[r] / length;
+  sigma[1] = dot(image[1], u1);
+  cross(u0, u1, u2);
+  sigma[2] = dot(image[2], u2);
   Mat3 u;
-  double sigma[3];
-  for (int c = 0; c < 3; ++c) {
-    sigma[c] = std::sqrt(std::max(values[c], 0.0));
-    double vc[3], uc[3];
-    getColumn(v, c, vc);
-    for (int r = 0; r < 3; ++r) uc[r] = (a[r][0] * vc[0] + a[r][1] * vc[1] + a[r][2] * vc[2]);
-    for (int r = 0; r < 3; ++r) uc[r] = sigma[c] > 0 ? uc[r] / sigma[c] : 0;
-    setColumn(u, c, uc);
-  }
-  if (sigma[2] == 0) {  // flat placement: any axis completes U
-    double u0[3], u1[3], u2[3];
-    getColumn(u, 0, u0);
-    getColumn(u, 1, u1);
-    cross(u0, u1, u2);
-    setColumn(u, 2, u2);
-  }
-  if (determinant(u) < 0) {  // a mirror: U stays a rotation, the x scale turns negative
-    for (int r = 0; r < 3; ++r) u[r][0] = -u[r][0];
-    sigma[0] = -sigma[0];
-  }
+  setColumn(u, 0, u0);
+  setColumn(u, 1, u1);
+  setColumn(u, 2, u2);
   quaternionFromRotation(u, out.outer.rotation);
   for (int c = 0; c < 3; ++c) out.outer.scale[c] = sigma[c];
   Mat3 vt;
@@ -201,8 +210,11 @@ void composePlacement(const SplitTransform& t, double m[16]) {
       product[row][c] = r[row][0] * inner[0][c] + r[row][1] * inner[1][c] + r[row][2] * inner[2][c];
   for (int c = 0; c < 4; ++c)
     for (int row = 0; row < 4; ++row) {
-      if (c < 3 && row < 3) m[c * 4 + row] = product[row][c];
-      else if (c == 3 && row < 3) m[c * 4 + row] = t.outer.translation[row];
-      else m[c * 4 + row] = c == 3 ? 1 : 0;
+      if (c < 3 && row < 3)
+        m[c * 4 + row] = product[row][c];
+      else if (c == 3 && row < 3)
+        m[c * 4 + row] = t.outer.translation[row];
+      else
+        m[c * 4 + row] = c == 3 ? 1 : 0;
     }
 }

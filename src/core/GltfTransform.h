@@ -17,7 +17,7 @@ struct NodeTransform {
 
 struct SplitTransform {
   NodeTransform outer;
-  bool split = false;                     // an inner node is needed
+  bool split = false;                      // an inner node is needed
   double innerRotation[4] = {0, 0, 0, 1};  // V^T, when split
 };
 

@@ -1,5 +1,3 @@
-#include "core/GltfDocument.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -9,6 +7,7 @@
 #include <vector>
 
 #include "GltfTestReader.h"
+#include "core/GltfDocument.h"
 #include "core/GltfTransform.h"
 #include "core/SurfaceMesh.h"
 
@@ -78,7 +77,8 @@ std::vector<DrawnVertex> drawnBy(const PlacedSurface& s) {
     case SurfaceShape::Cylinder:
       add(Surface::CylinderSide, s.sizes[1], s.sizes[2], s.sizes[0], 0);
       if (s.sizes[1] > 0) add(Surface::DiskInside, s.sizes[1], 0, 0, 0);
-      if (s.sizes[2] > 0) add(Surface::DiskOutside, s.sizes[2], 0, 0, static_cast<float>(s.sizes[0]));
+      if (s.sizes[2] > 0)
+        add(Surface::DiskOutside, s.sizes[2], 0, 0, static_cast<float>(s.sizes[0]));
       break;
     case SurfaceShape::Box:
       ADD_FAILURE() << "boxes are checked by BoxIsTwelveTrianglesOfTheSixFaces";
@@ -170,11 +170,13 @@ TEST(GltfDocument, PrimitivesShareOneGeometryPerSurface) {
   std::memcpy(shifted, kIdentity, sizeof shifted);
   shifted[12] = 3;
   std::vector<PlacedSurface> parts;
-  for (int i = 0; i < 4; ++i) parts.push_back(surface(SurfaceShape::Sphere, 0.28, 0, 0, 20, shifted));
+  for (int i = 0; i < 4; ++i)
+    parts.push_back(surface(SurfaceShape::Sphere, 0.28, 0, 0, 20, shifted));
   parts.push_back(surface(SurfaceShape::Sphere, 0.28, 0, 0, 20, kIdentity, 0.9f));  // other colour
   parts.push_back(surface(SurfaceShape::Sphere, 0.28, 0, 0, 12));                   // other quality
   parts.push_back(surface(SurfaceShape::Cylinder, 0.8, 0.04, 0.04, 20));
-  parts.push_back(surface(SurfaceShape::Cylinder, 0.8, 0.04, 0.04, 20, shifted, 0.5f, "sample.raw"));
+  parts.push_back(
+      surface(SurfaceShape::Cylinder, 0.8, 0.04, 0.04, 20, shifted, 0.5f, "sample.raw"));
   const Document d = written(sceneOf(parts));
 
   const std::vector<gltftest::MeshPlacement> placed = gltftest::meshPlacements(d);
@@ -200,21 +202,25 @@ TEST(GltfDocument, NodesCarryEachPlacementAndSplitOnlySheared) {
       {"identity", {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}, false},
       {"translation", {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, -250, -0.82, -250, 1}, false},
       // rotation about y after a non-uniform scale: T * R * S
-      {"rotated scale", {c * 2, 0, -s * 2, 0, 0, 0.5, 0, 0, s * 0.8, 0, c * 0.8, 0, 1, 2, 3, 1}, false},
+      {"rotated scale",
+       {c * 2, 0, -s * 2, 0, 0, 0.5, 0, 0, s * 0.8, 0, c * 0.8, 0, 1, 2, 3, 1},
+       false},
       {"mirror", {-1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0.3, 0.2, 0, 1}, false},
       // a non-uniform scale followed by a rotation about x: shear
       {"shear", {0.4, 0, 0, 0, 0, c, 0.2 * s, 0, 0, -s, 0.2 * c, 0, 0, 0.04, 0.4, 1}, true},
       {"mirrored shear", {-0.4, 0, 0, 0, 0, c, 0.2 * s, 0, 0, -s, 0.2 * c, 0, 5, 0, 0, 1}, true},
   };
   std::vector<PlacedSurface> parts;
-  for (const Case& k : cases) parts.push_back(surface(SurfaceShape::Sphere, 0.5, 0, 0, 8, k.matrix));
+  for (const Case& k : cases)
+    parts.push_back(surface(SurfaceShape::Sphere, 0.5, 0, 0, 8, k.matrix));
   const Document d = written(sceneOf(parts));
   const std::vector<gltftest::MeshPlacement> placed = gltftest::meshPlacements(d);
   ASSERT_EQ(placed.size(), std::size(cases));
   const Json& roots = d.json["scenes"][0]["nodes"];
   for (std::size_t i = 0; i < std::size(cases); ++i) {
     SCOPED_TRACE(cases[i].name);
-    for (int k = 0; k < 16; ++k) EXPECT_NEAR(placed[i].world[k], cases[i].matrix[k], kMatrixTolerance);
+    for (int k = 0; k < 16; ++k)
+      EXPECT_NEAR(placed[i].world[k], cases[i].matrix[k], kMatrixTolerance);
     EXPECT_EQ(d.json["nodes"][roots[i].integer()].has("children"), cases[i].split);
     const Json& rotation = d.json["nodes"][roots[i].integer()]["rotation"];
     double length = 0;
@@ -249,7 +255,8 @@ TEST(GltfDocument, FramesBecomeOneSteppedAnimation) {
   ASSERT_EQ(times.size(), 3u);
   EXPECT_FLOAT_EQ(times[1], 0.025f);
   EXPECT_FLOAT_EQ(times[2], 0.05f);
-  for (const Json& sampler : animation["samplers"].items) EXPECT_EQ(sampler["interpolation"].text, "STEP");
+  for (const Json& sampler : animation["samplers"].items)
+    EXPECT_EQ(sampler["interpolation"].text, "STEP");
 
   // Replays each frame's channel values into the nodes and checks every world matrix.
   for (int k = 0; k < 3; ++k) {
@@ -274,7 +281,8 @@ TEST(GltfDocument, FramesBecomeOneSteppedAnimation) {
   // Only what changes has a channel: the translations of the moved, sheared and turned
   // parts and the turned part's rotations; the still part has none.
   std::multiset<std::string> paths;
-  for (const Json& channel : animation["channels"].items) paths.insert(channel["target"]["path"].text);
+  for (const Json& channel : animation["channels"].items)
+    paths.insert(channel["target"]["path"].text);
   EXPECT_EQ(paths.count("scale"), 0u);
   EXPECT_EQ(paths.count("translation"), 3u);
   EXPECT_GE(paths.count("rotation"), 1u);
@@ -342,9 +350,11 @@ TEST(GltfDocument, MaterialsFollowTheDrawingColours) {
   floor.specular = 0, floor.shininess = 0;
   const Document d = written(sceneOf({textured, floor}));
   const Json& head = d.json["materials"][0];
-  EXPECT_NEAR(head["pbrMetallicRoughness"]["baseColorFactor"][0].number, linearFromDisplay(0.9f), 1e-7);
+  EXPECT_NEAR(head["pbrMetallicRoughness"]["baseColorFactor"][0].number, linearFromDisplay(0.9f),
+              1e-7);
   EXPECT_EQ(head["pbrMetallicRoughness"]["metallicFactor"].number, 0);
-  EXPECT_NEAR(head["pbrMetallicRoughness"]["roughnessFactor"].number, roughnessForShininess(25), 1e-7);
+  EXPECT_NEAR(head["pbrMetallicRoughness"]["roughnessFactor"].number, roughnessForShininess(25),
+              1e-7);
   EXPECT_TRUE(head["pbrMetallicRoughness"].has("baseColorTexture"));
   EXPECT_TRUE(head.has("emissiveTexture"));
   // A box has no texture coordinates, so its material has no texture.
@@ -397,9 +407,13 @@ TEST(GltfDocument, TextDocumentNamesItsBufferBySafeUri) {
 TEST(GltfDocument, RoughnessAndColourConversions) {
   const struct {
     double shininess, roughness;
-  } roughness[] = {{0, 1}, {25, std::pow(2.0 / 27, 0.25)}, {128, std::pow(2.0 / 130, 0.25)},
-                   {500, std::pow(2.0 / 130, 0.25)}, {-3, 1}};
-  for (const auto& r : roughness) EXPECT_NEAR(roughnessForShininess(r.shininess), r.roughness, 1e-12);
+  } roughness[] = {{0, 1},
+                   {25, std::pow(2.0 / 27, 0.25)},
+                   {128, std::pow(2.0 / 130, 0.25)},
+                   {500, std::pow(2.0 / 130, 0.25)},
+                   {-3, 1}};
+  for (const auto& r : roughness)
+    EXPECT_NEAR(roughnessForShininess(r.shininess), r.roughness, 1e-12);
   EXPECT_EQ(linearFromDisplay(0), 0);
   EXPECT_NEAR(linearFromDisplay(1), 1, 1e-12);
   EXPECT_NEAR(linearFromDisplay(0.5), 0.21404114, 1e-7);

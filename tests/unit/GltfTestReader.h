@@ -91,7 +91,10 @@ class JsonParser {
         expect(':');
         v.members[key] = parseValue();
         skip();
-        if (s[at] == ',') { ++at; continue; }
+        if (s[at] == ',') {
+          ++at;
+          continue;
+        }
         expect('}');
         return v;
       }
@@ -104,7 +107,10 @@ class JsonParser {
       for (;;) {
         v.items.push_back(parseValue());
         skip();
-        if (s[at] == ',') { ++at; continue; }
+        if (s[at] == ',') {
+          ++at;
+          continue;
+        }
         expect(']');
         return v;
       }
@@ -143,9 +149,8 @@ struct Document {
   std::vector<double> values(int accessor) const {
     const Json& a = json["accessors"][accessor];
     const Json& view = json["bufferViews"][a["bufferView"].integer()];
-    const std::size_t offset =
-        (view.has("byteOffset") ? view["byteOffset"].integer() : 0) +
-        (a.has("byteOffset") ? a["byteOffset"].integer() : 0);
+    const std::size_t offset = (view.has("byteOffset") ? view["byteOffset"].integer() : 0) +
+                               (a.has("byteOffset") ? a["byteOffset"].integer() : 0);
     const std::string type = a["type"].text;
     const int components = type == "SCALAR" ? 1 : type == "VEC2" ? 2 : type == "VEC3" ? 3 : 4;
     const int componentType = a["componentType"].integer();
@@ -182,7 +187,8 @@ inline Document readGlb(const std::string& bytes) {
   const std::size_t next = 20 + jsonLength;
   if (next < bytes.size()) {
     const std::uint32_t binLength = word(bytes, next);
-    if (word(bytes, next + 4) != 0x004E4942 || binLength % 4 || next + 8 + binLength != bytes.size()) {
+    if (word(bytes, next + 4) != 0x004E4942 || binLength % 4 ||
+        next + 8 + binLength != bytes.size()) {
       throw std::runtime_error("bad BIN chunk");
     }
     document.binary = bytes.substr(next + 8, binLength);
@@ -193,9 +199,12 @@ inline Document readGlb(const std::string& bytes) {
 // Column-major matrix of a node's own transform (matrix or T * R * S).
 inline void nodeMatrix(const Json& node, double m[16]) {
   double t[3] = {0, 0, 0}, q[4] = {0, 0, 0, 1}, s[3] = {1, 1, 1};
-  if (node.has("translation")) for (int i = 0; i < 3; ++i) t[i] = node["translation"][i].number;
-  if (node.has("rotation")) for (int i = 0; i < 4; ++i) q[i] = node["rotation"][i].number;
-  if (node.has("scale")) for (int i = 0; i < 3; ++i) s[i] = node["scale"][i].number;
+  if (node.has("translation"))
+    for (int i = 0; i < 3; ++i) t[i] = node["translation"][i].number;
+  if (node.has("rotation"))
+    for (int i = 0; i < 4; ++i) q[i] = node["rotation"][i].number;
+  if (node.has("scale"))
+    for (int i = 0; i < 3; ++i) s[i] = node["scale"][i].number;
   const double x = q[0], y = q[1], z = q[2], w = q[3];
   const double r[3][3] = {{1 - 2 * (y * y + z * z), 2 * (x * y - z * w), 2 * (x * z + y * w)},
                           {2 * (x * y + z * w), 1 - 2 * (x * x + z * z), 2 * (y * z - x * w)},
@@ -233,7 +242,8 @@ inline void collectPlacements(const Json& nodes, int index, const double parent[
     out.push_back(p);
   }
   if (node.has("children"))
-    for (const Json& child : node["children"].items) collectPlacements(nodes, child.integer(), world, out);
+    for (const Json& child : node["children"].items)
+      collectPlacements(nodes, child.integer(), world, out);
 }
 
 inline std::vector<MeshPlacement> meshPlacements(const Document& document) {

@@ -196,22 +196,28 @@ TEST_F(GltfExport, EachMeshHoldsTheTrianglesTheDrawingSendsAtThatQuality) {
       } else {
         add(Surface::CylinderSide, s.sizes[1], s.sizes[2], s.sizes[0], 0);
         if (s.sizes[1] > 0) add(Surface::DiskInside, s.sizes[1], 0, 0, 0);
-        if (s.sizes[2] > 0) add(Surface::DiskOutside, s.sizes[2], 0, 0, static_cast<float>(s.sizes[0]));
+        if (s.sizes[2] > 0)
+          add(Surface::DiskOutside, s.sizes[2], 0, 0, static_cast<float>(s.sizes[0]));
       }
       const Json& primitive = mesh["primitives"][0];
-      const std::vector<double> positions = glb.values(primitive["attributes"]["POSITION"].integer());
+      const std::vector<double> positions =
+          glb.values(primitive["attributes"]["POSITION"].integer());
       const std::vector<double> normals = glb.values(primitive["attributes"]["NORMAL"].integer());
-      const std::vector<double> texCoords = glb.values(primitive["attributes"]["TEXCOORD_0"].integer());
+      const std::vector<double> texCoords =
+          glb.values(primitive["attributes"]["TEXCOORD_0"].integer());
       const std::vector<double> indices = glb.values(primitive["indices"].integer());
       ASSERT_EQ(indices.size(), expected.size());
       for (std::size_t k = 0; k < indices.size(); ++k) {
         const std::size_t v = static_cast<std::size_t>(indices[k]);
         for (int c = 0; c < 3; ++c) {
-          ASSERT_EQ(static_cast<float>(positions[v * 3 + c]), expected[k].position[c]) << "vertex " << k;
-          ASSERT_EQ(static_cast<float>(normals[v * 3 + c]), expected[k].normal[c]) << "vertex " << k;
+          ASSERT_EQ(static_cast<float>(positions[v * 3 + c]), expected[k].position[c])
+              << "vertex " << k;
+          ASSERT_EQ(static_cast<float>(normals[v * 3 + c]), expected[k].normal[c])
+              << "vertex " << k;
         }
         for (int c = 0; c < 2; ++c)
-          ASSERT_EQ(static_cast<float>(texCoords[v * 2 + c]), expected[k].texCoord[c]) << "vertex " << k;
+          ASSERT_EQ(static_cast<float>(texCoords[v * 2 + c]), expected[k].texCoord[c])
+              << "vertex " << k;
       }
     }
     EXPECT_GT(curved, 20);
@@ -258,12 +264,22 @@ TEST_F(GltfExport, FailuresSayWhyAndLeaveNoFile) {
     std::string message;
   } cases[] = {
       {"missing folder", {"-o", file("none/a.glb")}, RLIM_INFINITY, 4, "does not exist"},
-      {"unreadable pose", {file("missing.pos"), "-o", file("a.glb")}, RLIM_INFINITY, 3, "missing.pos"},
+      {"unreadable pose",
+       {file("missing.pos"), "-o", file("a.glb")},
+       RLIM_INFINITY,
+       3,
+       "missing.pos"},
       {"malformed pose", {file("bad.pos"), "-o", file("a.glb")}, RLIM_INFINITY, 3, "bad.pos"},
-      {"unknown control", {"--set", "wings=2", "-o", file("a.glb")}, RLIM_INFINITY, 2,
+      {"unknown control",
+       {"--set", "wings=2", "-o", file("a.glb")},
+       RLIM_INFINITY,
+       2,
        "unknown control \"wings\""},
       {"unknown extension", {"-o", file("a.usdz")}, RLIM_INFINITY, 2, ".glb or .gltf"},
-      {"walk too long", {"--walk", "2001", "-o", file("a.glb")}, RLIM_INFINITY, 2,
+      {"walk too long",
+       {"--walk", "2001", "-o", file("a.glb")},
+       RLIM_INFINITY,
+       2,
        "a glTF file holds at most 2000 frames"},
       {"disk full, binary", {"-o", file("a.glb")}, 65536, 4, "a.glb: cannot write"},
       {"disk full, text", {"-o", file("a.gltf")}, 65536, 4, "a.bin: cannot write"},
