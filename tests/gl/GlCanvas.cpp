@@ -2,6 +2,7 @@
 
 #include <FL/Fl.H>
 #include <GL/gl.h>
+#include <gtest/gtest.h>
 
 #include "GlTestSupport.h"
 #include "draw/FrameCapture.h"
@@ -10,7 +11,8 @@ GlCanvas::GlCanvas(int width, int height) : Fl_Gl_Window(width, height, "GlCanva
   mode(FL_RGB | FL_DOUBLE | FL_DEPTH);
   end();
   show();
-  gltest::pumpEvents(0.2);
+  // Mapped and exposed before the test draws: a late expose would swap the buffers under it.
+  if (!gltest::pumpUntil([this] { return gltest::drawn(this); })) ADD_FAILURE() << "not shown";
   make_current();
 }
 

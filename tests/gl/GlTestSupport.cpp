@@ -29,7 +29,8 @@ ModelerApplication* shownApp() {
     ModelerApplication* a = startModeler(controls);
     Fl::visual(FL_DOUBLE);
     a->ui->Show();
-    pumpEvents(0.3);
+    if (!pumpUntil([a] { return drawn(a->ui->controlWindow) && drawn(a->ui->view); }))
+      std::abort();
     return a;
   }();
   return app;
@@ -54,6 +55,18 @@ void pumpEvents(double seconds) {
   const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
   while (std::chrono::steady_clock::now() < end) Fl::wait(0.01);
 }
+
+bool pumpUntil(const std::function<bool()>& done, double timeoutSeconds) {
+  const auto end =
+      std::chrono::steady_clock::now() + std::chrono::duration<double>(timeoutSeconds);
+  while (!done()) {
+    if (std::chrono::steady_clock::now() >= end) return false;
+    Fl::wait(0.01);
+  }
+  return true;
+}
+
+bool drawn(const Fl_Widget* window) { return window->visible() && !window->damage(); }
 
 std::vector<unsigned char> drawAndReadPixels(ModelerView* view) {
   view->make_current();

@@ -3,9 +3,11 @@
 // Shared set-up for the tests that need real FLTK windows and a real GL context (an X
 // display: the test command runs them under xvfb-run).
 
+#include <functional>
 #include <string>
 #include <vector>
 
+class Fl_Widget;
 class ModelerApplication;
 class ModelerView;
 
@@ -23,6 +25,15 @@ void restoreDefaults(ModelerApplication* app);
 
 // Runs the toolkit's event loop for about this long (handles redraws, timers, X events).
 void pumpEvents(double seconds);
+
+// Runs the toolkit's event loop until done() holds, for at most timeoutSeconds: however
+// busy the machine, a test waits for what it needs rather than for a fixed time. Whether
+// done() held in the end.
+bool pumpUntil(const std::function<bool()>& done, double timeoutSeconds = 30);
+
+// The window has drawn since it was shown or last asked to redraw (a new window first
+// waits for the window system's expose, however long that takes).
+bool drawn(const Fl_Widget* window);
 
 // One direct draw pass of view into its back buffer, read back as interleaved RGB, bottom
 // row first (OpenGL's order). Size view->w() * view->h() * 3.

@@ -8,6 +8,7 @@
 #include <FL/Fl_Window.H>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
 #include <utility>
 #include <vector>
@@ -49,6 +50,17 @@ ModelerView* makeCountingView(int x, int y, int w, int h, const char* label) {
   auto* view = new CountingView(x, y, w, h, label);
   factoryCalls().push_back({x, y, w, h, label, open, view});
   return view;
+}
+
+// The timer asks for a redraw every 0.025 s, and requests between two passes cost one
+// pass. The toolkit fires a late tick's followers sooner to catch up, by at most 0.075 s
+// in all (later than that it starts a new schedule), so so many draws take at least this
+// long on any machine; a busy one only takes longer.
+constexpr int kTimedDraws = 20;
+constexpr double kShortestTimeForTimedDraws = (kTimedDraws - 1) * 0.025 - 0.075;
+
+double secondsSince(std::chrono::steady_clock::time_point start) {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
 std::vector<Fl_Window*> shownWindows() {
@@ -175,8 +187,7 @@ TEST_F(ModelerApplicationTest, SetValueStoresOutOfBoundsValuesWithoutCallbackOrV
   ModelerApplication* current = ModelerApplication::Current();
   CountingView* view = countingView(current);
   current->ui->Show();
-  gltest::pumpEvents(0.3);
-  ASSERT_GT(view->draws, 0);
+  ASSERT_TRUE(gltest::pumpUntil([view] { return gltest::drawn(view); }));
 
   const int drawsBefore = view->draws;
   current->SetValue(X_POSITION, 99.0);          // bounds -5 .. 5
@@ -189,8 +200,7 @@ TEST_F(ModelerApplicationTest, SetValueStoresOutOfBoundsValuesWithoutCallbackOrV
 
   // The same observation does see a redraw when the slider's callback runs.
   current->valueSliders[X_POSITION]->do_callback();
-  gltest::pumpEvents(0.3);
-  EXPECT_GT(view->draws, drawsBefore);
+  EXPECT_TRUE(gltest::pumpUntil([&] { return view->draws > drawsBefore; }));
   EXPECT_EQ(current->GetValue(X_POSITION), 99.0);
 }
 
@@ -267,7 +277,7 @@ TEST_F(ModelerApplicationTest, RedrawTimerRedrawsTheViewOnlyWhileAnimating) {
   ModelerApplication* current = ModelerApplication::Current();
   CountingView* view = countingView(current);
   current->ui->Show();
-  gltest::pumpEvents(0.3);
+  ASSERT_TRUE(gltest::pumpUntil([view] { return gltest::drawn(view); }));
   Fl::add_timeout(0, OnRedrawTimer);
 
   const int idleStart = view->draws;
@@ -283,15 +293,13 @@ TEST_F(ModelerApplicationTest, RedrawTimerRedrawsTheViewOnlyWhileAnimating) {
   EXPECT_TRUE(current->IsAnimating());
   EXPECT_EQ(view->damage(), 0);
   const int animatedStart = view->draws;
-  gltest::pumpEvents(1.0);
-  const int animatedDraws = view->draws - animatedStart;
-  // About forty a second; the range is wide because this is a loaded test machine.
-  EXPECT_GE(animatedDraws, 15);
-  EXPECT_LE(animatedDraws, 45);
+  const auto started = std::chrono::steady_clock::now();
+  ASSERT_TRUE(gltest::pumpUntil([&] { return view->draws - animatedStart >= kTimedDraws; }));
+  EXPECT_GE(secondsSince(started), kShortestTimeForTimedDraws);
 
   menu->picked(enable);
   EXPECT_FALSE(current->IsAnimating());
-  gltest::pumpEvents(0.1);  // a redraw requested just before may still land
+  Fl::flush();  // a redraw requested just before still lands
   const int stoppedStart = view->draws;
   gltest::pumpEvents(0.5);
   EXPECT_EQ(view->draws, stoppedStart);
@@ -308,25 +316,39 @@ TEST_F(ModelerApplicationTest, RunShowsBothWindowsRedrawsWhileAnimatingAndReturn
   StandIn standIn(app);
   ModelerApplication* current = ModelerApplication::Current();
 
+  // As soon as the loop runs: look at the windows and switch the animation on; leave once
+  // the view has drawn kTimedDraws times since, or when the deadline has passed.
   struct Probe {
+    explicit Probe(ModelerApplication* a) : app(a) {}
     ModelerApplication* app;
     bool controlShown = false, modelShown = false, timerArmed = false;
-    int drawsAtAnimationStart = 0, drawsAtExit = 0;
-  } probe{current};
-  // While the loop runs: look at the windows, switch the animation on, later leave.
-  Fl::add_timeout(0.3, [](void* data) {
-    auto* p = static_cast<Probe*>(data);
-    p->controlShown = p->app->ui->controlWindow->shown();
-    p->modelShown = p->app->ui->modelWindow->shown();
-    p->timerArmed = Fl::has_timeout(OnRedrawTimer);
-    p->app->animating = true;
-    p->drawsAtAnimationStart = static_cast<CountingView*>(p->app->ui->view)->draws;
-  }, &probe);
-  Fl::add_timeout(1.3, [](void* data) {
-    auto* p = static_cast<Probe*>(data);
-    p->drawsAtExit = static_cast<CountingView*>(p->app->ui->view)->draws;
-    p->app->ui->menuBar->picked(p->app->ui->menuBar->find_item("File/Exit"));
-  }, &probe);
+    int drawsAtAnimationStart = 0, animatedDraws = 0;
+    std::chrono::steady_clock::time_point animationStart;
+    double animatedSeconds = 0;
+
+    int draws() const { return static_cast<CountingView*>(app->ui->view)->draws; }
+    static void start(void* data) {
+      auto* p = static_cast<Probe*>(data);
+      p->controlShown = p->app->ui->controlWindow->shown();
+      p->modelShown = p->app->ui->modelWindow->shown();
+      p->timerArmed = Fl::has_timeout(OnRedrawTimer);
+      p->app->animating = true;
+      p->drawsAtAnimationStart = p->draws();
+      p->animationStart = std::chrono::steady_clock::now();
+      Fl::add_timeout(0.01, watch, data);
+    }
+    static void watch(void* data) {
+      auto* p = static_cast<Probe*>(data);
+      p->animatedDraws = p->draws() - p->drawsAtAnimationStart;
+      p->animatedSeconds = secondsSince(p->animationStart);
+      if (p->animatedDraws < kTimedDraws && p->animatedSeconds < 30) {
+        Fl::repeat_timeout(0.01, watch, data);
+        return;
+      }
+      p->app->ui->menuBar->picked(p->app->ui->menuBar->find_item("File/Exit"));
+    }
+  } probe(current);
+  Fl::add_timeout(0, Probe::start, &probe);
 
   EXPECT_EQ(current->Run(), 0);
   EXPECT_TRUE(probe.controlShown);
@@ -334,9 +356,8 @@ TEST_F(ModelerApplicationTest, RunShowsBothWindowsRedrawsWhileAnimatingAndReturn
   EXPECT_TRUE(probe.timerArmed);
   EXPECT_FALSE(current->ui->controlWindow->shown());
   EXPECT_FALSE(current->ui->modelWindow->shown());
-  const int animatedDraws = probe.drawsAtExit - probe.drawsAtAnimationStart;
-  EXPECT_GE(animatedDraws, 15);
-  EXPECT_LE(animatedDraws, 45);
+  EXPECT_GE(probe.animatedDraws, kTimedDraws) << "the view stopped redrawing while animating";
+  EXPECT_GE(probe.animatedSeconds, kShortestTimeForTimedDraws);
   EXPECT_FALSE(Fl::has_timeout(OnRedrawTimer));
   current->animating = false;
 }
@@ -347,7 +368,6 @@ TEST_F(ModelerApplicationTest, BrowserSelectionShowsExactlyTheSelectedRowsInCont
   StandIn standIn(app);
   ModelerApplication* current = ModelerApplication::Current();
   current->ui->Show();
-  gltest::pumpEvents(0.2);
 
   Fl_Browser* browser = current->ui->controlBrowser;
   browser->select(3);
@@ -360,7 +380,7 @@ TEST_F(ModelerApplicationTest, BrowserSelectionShowsExactlyTheSelectedRowsInCont
     EXPECT_EQ(current->valueSliders[i]->visible() != 0, shown);
   }
   // The pack lays the shown rows out when it is drawn: label above slider, control 0 on top.
-  gltest::pumpEvents(0.3);
+  ASSERT_TRUE(gltest::pumpUntil([current] { return gltest::drawn(current->ui->controlWindow); }));
   Fl_Pack* pack = current->ui->sliderPack;
   EXPECT_EQ(current->labelBoxes[X_POSITION]->y(), pack->y());
   EXPECT_EQ(current->valueSliders[X_POSITION]->y(), pack->y() + 20);
@@ -385,7 +405,7 @@ TEST_F(ModelerApplicationTest, ViewMenuDrawModeAndQualityAreIndependentRadioGrou
   ModelerApplication app;
   app.Initialize(makeCountingView, controls, CONTROL_COUNT);
   app.ui->Show();
-  gltest::pumpEvents(0.2);
+  ASSERT_TRUE(gltest::pumpUntil([&app] { return gltest::drawn(app.ui->view); }));
   Fl_Menu_Bar* menu = app.ui->menuBar;
   menu->picked(menu->find_item("View/Normal"));
   menu->picked(menu->find_item("View/Medium Quality"));
@@ -393,7 +413,7 @@ TEST_F(ModelerApplicationTest, ViewMenuDrawModeAndQualityAreIndependentRadioGrou
   menu->picked(menu->find_item("View/Wireframe"));
   EXPECT_EQ(state.mode, Wireframe);
   EXPECT_NE(app.ui->view->damage(), 0);  // the command asks for a redraw
-  gltest::pumpEvents(0.1);
+  EXPECT_TRUE(gltest::pumpUntil([&app] { return gltest::drawn(app.ui->view); }));
   menu->picked(menu->find_item("View/High Quality"));
   EXPECT_EQ(state.quality, High);
   EXPECT_EQ(state.mode, Wireframe);
@@ -417,7 +437,7 @@ TEST_F(ModelerApplicationTest, EscapeLeavesBothWindowsOpen) {
   ModelerApplication app;
   app.Initialize(makeCountingView, controls, CONTROL_COUNT);
   app.ui->Show();
-  gltest::pumpEvents(0.2);
+  ASSERT_TRUE(gltest::pumpUntil([&app] { return gltest::drawn(app.ui->controlWindow); }));
 
   static char escapeText[] = "\033";
   for (Fl_Window* window : {app.ui->controlWindow, app.ui->modelWindow}) {
@@ -443,7 +463,7 @@ TEST_F(ModelerApplicationTest, CloseRequestToEitherWindowOrExitHidesBoth) {
     ModelerApplication app;
     app.Initialize(makeCountingView, controls, CONTROL_COUNT);
     app.ui->Show();
-    gltest::pumpEvents(0.2);
+    ASSERT_TRUE(gltest::pumpUntil([&app] { return gltest::drawn(app.ui->controlWindow); }));
     ASSERT_TRUE(app.ui->controlWindow->shown());
     ASSERT_TRUE(app.ui->modelWindow->shown());
     if (way == 0) Fl::handle(FL_CLOSE, app.ui->controlWindow);

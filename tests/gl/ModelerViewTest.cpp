@@ -52,7 +52,7 @@ class PlainViewWindow {
     window->resizable(view);
     window->show();
     view->show();  // the view declines FL_SHOW, so showing its parent does not map it
-    gltest::pumpEvents(0.2);
+    EXPECT_TRUE(gltest::pumpUntil([this] { return gltest::drawn(view); }));
   }
   ~PlainViewWindow() {
     window->hide();
@@ -380,9 +380,7 @@ TEST(ModelerViewDraw, OneTimeSetUpRunsOnFirstDrawAndAfterResizeOnly) {
   undoSetUp();
   window.window->size(360, 240);
   view->redraw();
-  gltest::pumpEvents(0.1);
-  Fl::flush();
-  ASSERT_TRUE(passRan());
+  ASSERT_TRUE(gltest::pumpUntil(passRan));
   EXPECT_EQ(view->w(), 360);
   for (GLenum e : enables) EXPECT_TRUE(glIsEnabled(e)) << "after a resize: " << e;
   glGetIntegerv(GL_SHADE_MODEL, &shadeModel);
