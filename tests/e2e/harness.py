@@ -22,6 +22,7 @@ MENUS = {
     "Animate": (130, ["Enable"]),
 }
 MENU_BAR_Y = 12
+MENU_SELECTION = (0, 0, 128)  # FLTK's selection colour behind the entry under the pointer
 
 # Where the harness puts the two windows, apart from each other (there is no window
 # manager to place them).
@@ -240,7 +241,7 @@ class Modeler:
             self.xdo("mousemove", sx + (ex - sx) * i // steps, sy + (ey - sy) * i // steps)
             time.sleep(0.03)
         try:
-            self.wait_image_change(title, before, timeout=10)
+            self.wait_image_change(title, before)
         finally:
             self.xdo("mouseup", button)
         return self.stable_image(title)
@@ -280,13 +281,27 @@ class Modeler:
         self._click_popup_item(popup, index, len(items))
 
     def _click_popup_item(self, popup, index, count):
-        """Clicks entry `index` of an open FLTK menu list of `count` equal-height entries."""
-        time.sleep(0.1)
+        """Clicks entry `index` of an open FLTK menu list of `count` equal-height entries,
+        once the menu shows that entry selected under the pointer: then it is drawn and
+        takes clicks, however long that took."""
         pitch = (popup.height - 3) / count
         x = popup.x + popup.width // 2
-        y = popup.y + 1 + int(pitch * index + pitch / 2)
-        self.xdo("mousemove", x, y)
-        time.sleep(0.1)
+        top = popup.y + 1 + int(pitch * index)
+        y = top + int(pitch / 2)
+        nudge = [0]
+
+        def entry_selected():
+            band = self.x.grab(popup.x, top, popup.width, int(pitch))
+            selected = sum(band.pixel(i, j) == MENU_SELECTION
+                           for i in range(band.width) for j in range(band.height))
+            if selected > band.width * band.height // 4:
+                return True
+            # A motion that came before the menu was ready moved nothing: move again.
+            nudge[0] ^= 1
+            self.xdo("mousemove", x + nudge[0], y)
+            return False
+
+        wait_until(entry_selected, self.timeout, what="menu entry %d to be selected" % index)
         self.xdo("click", 1)
         wait_until(lambda: not any(w.id == popup.id for w in self.popups()), self.timeout,
                    what="the menu to close")

@@ -17,8 +17,8 @@ import traceback
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from harness import (CONTROL_TITLE, MODEL_TITLE, SLIDER_COLUMN, Modeler,  # noqa: E402
-                     wait_until)
+from harness import (CONTROL_TITLE, MODEL_TITLE, SLIDER_COLUMN, HarnessError,  # noqa: E402
+                     Modeler, wait_until)
 
 RAY_CHOOSER = "Save RAY File"
 SAVE_POS_CHOOSER = "Save .pos File"
@@ -121,9 +121,21 @@ def check_near(actual, expected, tolerance, what):
                              % (what, expected, tolerance, actual))
 
 
-def significant_change(before, after, what, minimum=200):
-    changed = after.differing_pixels(before, tolerance=8)
-    check(changed >= minimum, "%s: only %d pixels of the model view changed" % (what, changed))
+def significant_change(m, before, what, minimum=200, timeout=20):
+    """The Model window's picture once at least `minimum` of its pixels differ from
+    `before`: on a busy machine the pass that shows a change may take a while."""
+    changed = [0]
+
+    def enough():
+        image = m.grab(MODEL_TITLE)
+        changed[0] = image.differing_pixels(before, tolerance=8)
+        return image if changed[0] >= minimum else None
+
+    try:
+        return wait_until(enough, timeout, interval=0.1, what=what)
+    except HarnessError:
+        raise AssertionError("%s: only %d pixels of the model view changed"
+                             % (what, changed[0])) from None
 
 
 # ----- cases ------------------------------------------------------------------------------
@@ -182,8 +194,8 @@ def case_drags_with_each_button_change_the_picture(m):
     moves = {1: (230, 180), 2: (220, 190), 3: (170, 230)}
     for button, end in moves.items():
         before = m.model_image()
-        after = m.drag(MODEL_TITLE, DRAG_FROM, end, button=button)
-        significant_change(before, after, "drag with button %d" % button)
+        m.drag(MODEL_TITLE, DRAG_FROM, end, button=button)
+        significant_change(m, before, "drag with button %d" % button)
 
 
 def case_left_drag_moves_the_exported_camera(m):
@@ -316,10 +328,9 @@ def case_slider_drag_redraws_the_model_at_once(m):
             m.xdo("mousemove", start[0] + dx, start[1])
             time.sleep(0.02)
         # The picture changes while the slider is still held.
-        after = m.wait_image_change(MODEL_TITLE, before, timeout=10)
+        significant_change(m, before, "Wave slider drag")
     finally:
         m.xdo("mouseup", 1)
-    significant_change(before, after, "Wave slider drag")
 
 
 def case_animation_makes_the_insect_walk(m):
@@ -333,11 +344,11 @@ def case_animation_makes_the_insect_walk(m):
         pictures.add(m.grab(MODEL_TITLE))
         return len(pictures) >= 4
 
-    wait_until(several_pictures, 10, interval=0.1, what="the animation to show new pictures")
+    wait_until(several_pictures, m.timeout, interval=0.1, what="the animation to show new pictures")
     check(any(p.differing_pixels(still, tolerance=8) > 100 for p in pictures),
           "the animation changes almost nothing")
     wait_until(lambda: slider_row_picture(m.grab(CONTROL_TITLE), 0).differing_pixels(
-        walk_slider, tolerance=8) > 20, 10, what="the Walk slider to follow the walk")
+        walk_slider, tolerance=8) > 20, m.timeout, what="the Walk slider to follow the walk")
 
 
 def case_position_file_saves_pose_and_restores_picture(m):
@@ -353,16 +364,17 @@ def case_position_file_saves_pose_and_restores_picture(m):
     check_equal([line.split(" ")[0] for line in lines[1:29]], [str(i) for i in range(28)],
                 "control indices")
 
-    turned = m.drag(MODEL_TITLE, DRAG_FROM, (250, 200), button=1)
-    significant_change(first, turned, "rotation before reopening")
+    m.drag(MODEL_TITLE, DRAG_FROM, (250, 200), button=1)
+    significant_change(m, first, "rotation before reopening")
+    turned = m.model_image()
     m.click_browser_line(9)  # "Wave"
     (top, bottom), = slider_rows(m)
     m.drag(CONTROL_TITLE, (320, (top + bottom) // 2), (180, (top + bottom) // 2), button=1)
-    significant_change(turned, m.model_image(), "Wave slider move before reopening")
+    significant_change(m, turned, "Wave slider move before reopening")
 
     m.menu("File", "Open Position File")
     m.choose_file(OPEN_POS_CHOOSER, path)
-    wait_until(lambda: m.grab(MODEL_TITLE).differing_pixels(first, tolerance=8) < 50, 20,
+    wait_until(lambda: m.grab(MODEL_TITLE).differing_pixels(first, tolerance=8) < 50, m.timeout,
                what="the Model window to show the saved pose again")
     restored = m.model_image()
     differing = restored.differing_pixels(first, tolerance=8)
