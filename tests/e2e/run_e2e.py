@@ -426,6 +426,29 @@ def case_frame_saves_as_png_and_as_jpeg_after_quality_prompt(m):
     check_equal(jpeg_size(data), (340, 296), "JPEG width and height")
 
 
+def case_hostile_position_file_keeps_the_program_responsive(m):
+    """A damaged file asking for 100000 segments and an out-of-range shininess: the view
+    draws a bounded insect, the menus go on answering, one warning names each value."""
+    path = m.path("hostile.pos")
+    with open(path, "w") as f:
+        f.write(DEFAULT_POSE_LINE + "\n3 100000.000000\n27 5000.000000\n")
+    before = m.model_image()
+    m.menu("File", "Open Position File")
+    m.choose_file(OPEN_POS_CHOOSER, path)
+    m.wait_image_change(MODEL_TITLE, before)
+    scene = save_ray_file(m, "hostile.ray")
+    check_equal(scene.count("transform("), 30 + 32 * 100, "primitive groups for 100 segments")
+    saved = m.path("saved.pos")
+    m.menu("File", "Save Position File")
+    m.choose_file(SAVE_POS_CHOOSER, saved)
+    text = wait_file(saved, complete=lambda d: d.count(b"\n") >= 29).decode()
+    check("\n3 100000.000000\n" in text, "the segment value is saved back as read")
+    errors = m.stderr_text()
+    for line in ('Warning: "Number of Segments" is 100000; drawing with 100 instead.',
+                 'Warning: "Amount of Shininess" is 5000; drawing with 128 instead.'):
+        check_equal(errors.count(line), 1, "times the program said %r" % line)
+
+
 def differing_pixels(first, second):
     """Pixels that differ between two image files, as ImageMagick counts them."""
     result = subprocess.run(["compare", "-metric", "AE", first, second, "null:"],
@@ -489,6 +512,7 @@ CASES = [
     case_position_file_saves_pose_and_restores_picture,
     case_frame_saves_as_png_and_as_jpeg_after_quality_prompt,
     case_renderer_draws_what_the_modeler_saves,
+    case_hostile_position_file_keeps_the_program_responsive,
 ]
 
 
