@@ -206,6 +206,30 @@ TEST_F(RenderProgram, BadInputGivesOneLineAStatusAndNoFile) {
   }
 }
 
+// A terminal gets a progress bar; a pipe or --quiet gets nothing.
+TEST_F(RenderProgram, ProgressBarShowsOnATerminalOnly) {
+  const auto run = [&](const std::string& extra) {
+    // script(1) gives the program a terminal and copies what it shows to our pipe.
+    const std::string command = "cd " ORVANE_TEXTURE_DIR " && script -qec '" ORVANE_RENDER_PROGRAM
+                                " --walk 3 --quality poor -o " +
+                                at("p_%d.png") + extra + "' /dev/null";
+    std::string text;
+    if (FILE* pipe = popen(command.c_str(), "r")) {
+      char buffer[4096];
+      std::size_t got;
+      while ((got = fread(buffer, 1, sizeof buffer, pipe)) > 0) text.append(buffer, got);
+      EXPECT_EQ(pclose(pipe), 0);
+    }
+    return text;
+  };
+  const std::string shown = run("");
+  EXPECT_NE(shown.find("frame 3 of 3"), std::string::npos) << shown;
+  EXPECT_NE(shown.find(" fps "), std::string::npos) << shown;
+  EXPECT_NE(shown.find(" left"), std::string::npos) << shown;
+  EXPECT_EQ(run(" --quiet").find("frame"), std::string::npos);
+  EXPECT_EQ(render({"--walk", "3", "--quality", "poor", "-o", at("q_%d.png")}).errors, "");
+}
+
 TEST_F(RenderProgram, HelpListsTheExitStatusesAndTheControlList) {
   const auto output = [](const std::string& option) {
     const std::string command = std::string(ORVANE_RENDER_PROGRAM) + " " + option;
