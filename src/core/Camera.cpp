@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "core/DrawLimits.h"
 #include "core/Matrix4.h"
 
 namespace {
@@ -91,10 +92,15 @@ Vector3 Camera::orbitAxis() const {
 }
 
 void Camera::updateEyeAndUp() {
-  Vector3 p = Matrix4::translation(Vector3(0, 0, dolly)) * Vector3();
+  // A pose from a file may put the eye beyond single precision; the view uses values
+  // within reach (the same for every usual pose) and the pose keeps what was read.
+  const auto reach = [](float value) {
+    return static_cast<float>(drawableCoordinate(static_cast<double>(value)));
+  };
+  Vector3 p = Matrix4::translation(Vector3(0, 0, reach(dolly))) * Vector3();
   p = Matrix4::rotationX(elevation) * p;
   p = Matrix4::rotationY(azimuth) * p;
-  eye = Matrix4::translation(lookAt) * p;
+  eye = Matrix4::translation(Vector3(reach(lookAt.x), reach(lookAt.y), reach(lookAt.z))) * p;
 
   // The eye passing over a pole of its orbit turns the picture upside down.
   const float e = static_cast<float>(std::fmod(static_cast<double>(elevation),

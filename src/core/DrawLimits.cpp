@@ -1,5 +1,6 @@
 #include "core/DrawLimits.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -14,6 +15,12 @@ float openGlShininess(double value) {
   if (!(value >= 0)) return 0;
   return value > 128 ? 128.0f : static_cast<float>(value);
 }
+
+double drawableCoordinate(double value) {
+  return std::max(-kMaxCoordinate, std::min(value, kMaxCoordinate));
+}
+
+double drawableAngle(double degrees) { return std::fmod(degrees, 360.0); }
 
 std::string limitedValueWarning(const char* label, double value, double used) {
   char line[256];

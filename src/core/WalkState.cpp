@@ -1,11 +1,17 @@
 #include "core/WalkState.h"
 
+#include <climits>
+
+#include "core/DrawLimits.h"
+
 int walkStep = 0;
 int drawCounter = 1;
 
 WalkPose walkPoseForStep(int stepNumber, double speed) {
-  // speed / 32 of distance per step
-  return {static_cast<double>(stepNumber), speed * (stepNumber * 0.25) * 0.125};
+  // speed / 32 of distance per step; an absurd speed from a file stays within what a
+  // position file can hold and OpenGL can draw.
+  return {static_cast<double>(stepNumber),
+          drawableCoordinate(speed * (stepNumber * 0.25) * 0.125)};
 }
 
 int countDrawPass(int& step, int& counter, bool animating, double speed) {
@@ -15,7 +21,9 @@ int countDrawPass(int& step, int& counter, bool animating, double speed) {
     step = (step + 1) % kWalkSteps;
   }
   ++counter;
-  if (10 - speed <= counter) counter = 0;
+  // A speed far below the slider's range would never reset the counter: start over
+  // before it overflows.
+  if (10 - speed <= counter || counter == INT_MAX) counter = 0;
   return written;
 }
 

@@ -7,6 +7,7 @@
 #include <map>
 #include <string>
 
+#include "core/Controls.h"
 #include "core/DrawLimits.h"
 #include "draw/DrawState.h"
 #include "draw/Primitives.h"
@@ -27,6 +28,15 @@ void setLight(GLenum light, const Pose& pose, int x, int y, int z, int red, int 
   glLightfv(light, GL_SPECULAR, colour);
 }
 
+const char* controlLabel(int index) {
+  static ControlSpec* table = [] {
+    static ControlSpec controls[CONTROL_COUNT];
+    fillControlTable(controls);
+    return controls;
+  }();
+  return table[index].label;
+}
+
 // Warns once for each value that cannot be drawn as it is, not on every pass.
 void warnLimited(const char* label, double value, double used) {
   static auto* lastWarned = new std::map<std::string, double>();  // used until exit
@@ -39,9 +49,20 @@ void warnLimited(const char* label, double value, double used) {
   std::fprintf(stderr, "%s\n", limitedValueWarning(label, value, used).c_str());
 }
 
+// Products of values from a file can exceed single precision: the same turn, reduced.
+void rotateDegrees(double angle, double x, double y, double z) {
+  glRotated(drawableAngle(angle), x, y, z);
+}
+
+double drawableControl(const Pose& pose, int index) {
+  const double used = drawableCoordinate(pose[index]);
+  if (used != pose[index]) warnLimited(controlLabel(index), pose[index], used);
+  return used;
+}
+
 int segmentCount(double value) {
   const SegmentCount count = segmentCountFor(value);
-  if (count.limited) warnLimited("Number of Segments", value, count.count);
+  if (count.limited) warnLimited(controlLabel(SEGMENTS), value, count.count);
   return count.count;
 }
 
@@ -70,7 +91,7 @@ void InsectDrawing::setUpLightsAndMaterial() {
   glMaterialfv(GL_FRONT, GL_SPECULAR, specular);
   const float shininess = openGlShininess(pose[SHININESS]);
   if (!(pose[SHININESS] >= 0 && pose[SHININESS] <= 128)) {
-    warnLimited("Amount of Shininess", pose[SHININESS], shininess);
+    warnLimited(controlLabel(SHININESS), pose[SHININESS], shininess);
   }
   glMaterialf(GL_FRONT, GL_SHININESS, shininess);
 
@@ -103,15 +124,16 @@ void InsectDrawing::drawInsect() {
   const int k = n / 5;  // half waves along the body
 
   glPushMatrix();
-  glTranslated(pose[X_POSITION], pose[Y_POSITION], pose[Z_POSITION]);
+  glTranslated(drawableControl(pose, X_POSITION), drawableControl(pose, Y_POSITION),
+               drawableControl(pose, Z_POSITION));
   glPushMatrix();
   setDiffuseMaterial(0.9f, 0, 0);
 
   glPushMatrix();  // head group, degrees about Y
     // Without segments there is no wave for the head to follow.
     const double headWave = n != 0 ? wave * std::sin(kPi * walk * k / n) : 0;
-    glRotated(headWave, 0, 1, 0);
-    glRotated(-0.7 * (tailSide - 0.2 * wave), 0, 1, 0);
+    rotateDegrees(headWave, 0, 1, 0);
+    rotateDegrees(-0.7 * (tailSide - 0.2 * wave), 0, 1, 0);
     loadTexture("sample.raw", kTextureSize, kTextureSize);
     glEnable(GL_TEXTURE_2D);
     glPushMatrix();  // head
@@ -135,16 +157,16 @@ void InsectDrawing::drawInsect() {
     const double sway = wave * std::sin(theta);
     const double swing = tailSide - wave * std::cos(theta) * 0.5;
     const double lift = legLift * (wave * std::cos(theta));
-    glRotated(yaw, 0, 1, 0);
-    glRotated(tailUp, 1, 0, 0);
+    rotateDegrees(yaw, 0, 1, 0);
+    rotateDegrees(tailUp, 1, 0, 0);
     drawSegmentJoint();
-    glRotated(sway, 0, 1, 0);
-    glRotated(yaw, 0, 1, 0);
-    glRotated(tailUp, 1, 0, 0);
+    rotateDegrees(sway, 0, 1, 0);
+    rotateDegrees(yaw, 0, 1, 0);
+    rotateDegrees(tailUp, 1, 0, 0);
     glTranslated(0, 0, -0.8);
     drawSegmentBody();
     drawSegmentLegs(swing, lift);
-    glRotated(sway, 0, 1, 0);
+    rotateDegrees(sway, 0, 1, 0);
     glScaled(0.98, 0.98, 0.98);
   }
 
@@ -230,10 +252,10 @@ void InsectDrawing::drawSegmentLegs(double swing, double lift) {
   for (const Leg& leg : legs) {
     glPushMatrix();
       glTranslated(leg.x, 0, leg.z);
-      glRotated(leg.firstAngle, 0, leg.firstAxisY, 0);
-      glRotated(leg.liftSign * lift, 1, 0, 0);
+      rotateDegrees(leg.firstAngle, 0, leg.firstAxisY, 0);
+      rotateDegrees(leg.liftSign * lift, 1, 0, 0);
       glRotated(20, -1, 0, 0);
-      glRotated(leg.forwardAngle, 0, leg.forwardAxisY, 0);
+      rotateDegrees(leg.forwardAngle, 0, leg.forwardAxisY, 0);
       drawLeg();
     glPopMatrix();
   }

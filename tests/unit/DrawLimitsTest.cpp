@@ -36,6 +36,18 @@ TEST(DrawLimits, ShininessStaysWithinOpenGLsRange) {
   EXPECT_EQ(openGlShininess(std::numeric_limits<double>::quiet_NaN()), 0.0f);
 }
 
+TEST(DrawLimits, CoordinatesAndAnglesStayWithinSinglePrecision) {
+  EXPECT_EQ(drawableCoordinate(-250), -250);
+  EXPECT_EQ(drawableCoordinate(1e30), 1e30);
+  EXPECT_EQ(drawableCoordinate(3.4e38), 1e30);
+  EXPECT_EQ(drawableCoordinate(-1.6e39), -1e30);
+  EXPECT_EQ(drawableAngle(95.5), 95.5);
+  EXPECT_EQ(drawableAngle(-359), -359);
+  EXPECT_EQ(drawableAngle(725), 5);
+  EXPECT_EQ(drawableAngle(-1e77), std::fmod(-1e77, 360.0));
+  EXPECT_TRUE(std::isfinite(static_cast<float>(drawableAngle(1.16e77))));
+}
+
 TEST(DrawLimits, WarningNamesControlValueAndWhatIsUsed) {
   EXPECT_EQ(limitedValueWarning("Number of Segments", 100000, 100),
             "Warning: \"Number of Segments\" is 100000; drawing with 100 instead.");
