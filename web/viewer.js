@@ -53,9 +53,15 @@ function applyCamera(camera) {
   viewer.jumpCameraToGoal();
 }
 
+// A size from the address bar counts only as whole pixels from 16 to 4096.
+function pixels(name) {
+  const value = Math.round(Number(params.get(name)));
+  return value >= 16 && value <= 4096 ? value : 0;
+}
+
 function sizeView(camera) {
-  const width = Number(params.get('width')) || Math.min(window.innerWidth - 32, 1024);
-  const height = Number(params.get('height')) || Math.round(width / camera.aspectRatio);
+  const width = pixels('width') || Math.max(16, Math.min(window.innerWidth - 32, 1024));
+  const height = pixels('height') || Math.round(width / camera.aspectRatio);
   viewer.style.width = `${width}px`;
   viewer.style.height = `${height}px`;
 }
