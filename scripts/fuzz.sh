@@ -21,6 +21,7 @@ echo "== Building the position file fuzzer"
   "$root/src/core/PositionFile.cpp" \
   "$root/src/core/Camera.cpp" \
   "$root/src/core/Matrix4.cpp" \
+  "$root/src/core/DrawLimits.cpp" \
   -o "$binary"
 
 # libFuzzer adds what it finds to the first corpus directory: keep the seeds untouched.
