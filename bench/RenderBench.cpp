@@ -1,4 +1,5 @@
-// orvane-render-bench: walk-cycle throughput of orvane-render against its draw pass alone,
+// orvane-render-bench: walk-cycle throughput of orvane-render (frames after the first, so
+// the process start does not count) against its draw pass alone,
 // at the modeler's view size and at 1920x1080, and the time from process start to the
 // first PNG written. scripts/bench-render.sh runs it.
 #include <GL/gl.h>
@@ -104,12 +105,17 @@ int main() {
   for (const Size size : {Size{340, 296}, Size{1920, 1080}}) {
     const PassTimes passes = measurePasses(size);
     const std::string dimensions = std::to_string(size.width) + "x" + std::to_string(size.height);
+    // Steady throughput: the frames after the first, so the process start does not count.
     std::vector<double> runs;
     for (int i = 0; i < 3; ++i) {
-      runs.push_back(runProgram({ORVANE_RENDER_PROGRAM, "--walk", std::to_string(kWalkFrames), "-o",
-                                 out + "/walk_%04d.png", "--size", dimensions, "--quiet"}));
+      const double one = runProgram({ORVANE_RENDER_PROGRAM, "--walk", "1", "-o",
+                                     out + "/walk_%04d.png", "--size", dimensions, "--quiet"});
+      const double all =
+          runProgram({ORVANE_RENDER_PROGRAM, "--walk", std::to_string(kWalkFrames), "-o",
+                      out + "/walk_%04d.png", "--size", dimensions, "--quiet"});
+      runs.push_back((all - one) / (kWalkFrames - 1));
     }
-    const double fps = kWalkFrames * 1000.0 / benchstats::median(runs);
+    const double fps = 1000.0 / benchstats::median(runs);
     const double ceiling = 1000.0 / passes.draw;
     std::printf("| %s | %.1f ms | %.1f ms | %.2f | %.2f | %.2f |\n", dimensions.c_str(),
                 passes.draw, passes.drawAndRead, fps, ceiling, fps / ceiling);
