@@ -1,4 +1,6 @@
 // orvane-render: draws the insect with no window, for scripts, batches and servers.
+#include <malloc.h>
+
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -11,6 +13,10 @@
 #endif
 
 int main(int argc, char** argv) {
+  // Frames are large and many: keep freed frame buffers for the next frame instead of
+  // handing them back to the system and faulting fresh pages in every time.
+  mallopt(M_MMAP_THRESHOLD, 64 << 20);
+  mallopt(M_TRIM_THRESHOLD, 256 << 20);
   const RenderOptionsResult parsed =
       parseRenderOptions(std::vector<std::string>(argv + 1, argv + argc));
   if (!parsed.error.empty()) {
