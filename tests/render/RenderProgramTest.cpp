@@ -1,75 +1,23 @@
 #include <gtest/gtest.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <csignal>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
+
+#include "RenderRun.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-struct ProgramRun {
-  int status = -1;
-  std::string errors;  // standard error
-};
+using rendertest::filesIn;
+using rendertest::ProgramRun;
+using rendertest::readFile;
 
-// Runs orvane-render in the texture folder with no X display. A file size limit, when
-// given, makes writes beyond it fail as on a full disk.
 ProgramRun render(const std::vector<std::string>& arguments, rlim_t fileSizeLimit = RLIM_INFINITY) {
-  int pipeEnds[2];
-  if (pipe(pipeEnds) != 0) return {};
-  const pid_t child = fork();
-  if (child == 0) {
-    dup2(pipeEnds[1], STDERR_FILENO);
-    close(pipeEnds[0]);
-    close(pipeEnds[1]);
-    if (chdir(ORVANE_TEXTURE_DIR) != 0) _exit(126);
-    unsetenv("DISPLAY");
-    signal(SIGXFSZ, SIG_IGN);  // a write past the limit fails instead of ending the process
-    const rlimit limit{fileSizeLimit, fileSizeLimit};
-    setrlimit(RLIMIT_FSIZE, &limit);
-    std::vector<std::string> all = {ORVANE_RENDER_PROGRAM};
-    all.insert(all.end(), arguments.begin(), arguments.end());
-    std::vector<char*> argv;
-    for (std::string& argument : all) argv.push_back(&argument[0]);
-    argv.push_back(nullptr);
-    execv(argv[0], argv.data());
-    _exit(127);
-  }
-  close(pipeEnds[1]);
-  ProgramRun run;
-  char buffer[4096];
-  ssize_t got;
-  while ((got = read(pipeEnds[0], buffer, sizeof buffer)) > 0) run.errors.append(buffer, got);
-  close(pipeEnds[0]);
-  int status = 0;
-  waitpid(child, &status, 0);
-  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return run;
-}
-
-std::string readFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-std::vector<std::string> filesIn(const fs::path& dir) {
-  std::vector<std::string> names;
-  for (const auto& entry : fs::recursive_directory_iterator(dir)) {
-    names.push_back(entry.path().lexically_relative(dir).string());
-  }
-  std::sort(names.begin(), names.end());
-  return names;
+  return rendertest::runRenderer(arguments, fileSizeLimit);
 }
 
 class RenderProgram : public ::testing::Test {
@@ -235,13 +183,9 @@ TEST_F(RenderProgram, ProgressBarShowsOnATerminalOnly) {
     const std::string command = "cd " ORVANE_TEXTURE_DIR " && script -qec '" ORVANE_RENDER_PROGRAM
                                 " --walk 3 --quality poor -o " +
                                 at("p_%d.png") + extra + "' /dev/null";
-    std::string text;
-    if (FILE* pipe = popen(command.c_str(), "r")) {
-      char buffer[4096];
-      std::size_t got;
-      while ((got = fread(buffer, 1, sizeof buffer, pipe)) > 0) text.append(buffer, got);
-      EXPECT_EQ(pclose(pipe), 0);
-    }
+    bool succeeded = false;
+    const std::string text = rendertest::commandOutput(command, &succeeded);
+    EXPECT_TRUE(succeeded) << command;
     return text;
   };
   const std::string shown = run("");
@@ -255,13 +199,9 @@ TEST_F(RenderProgram, ProgressBarShowsOnATerminalOnly) {
 TEST_F(RenderProgram, HelpListsTheExitStatusesAndTheControlList) {
   const auto output = [](const std::string& option) {
     const std::string command = std::string(ORVANE_RENDER_PROGRAM) + " " + option;
-    std::string text;
-    if (FILE* pipe = popen(command.c_str(), "r")) {
-      char buffer[4096];
-      std::size_t got;
-      while ((got = fread(buffer, 1, sizeof buffer, pipe)) > 0) text.append(buffer, got);
-      EXPECT_EQ(pclose(pipe), 0);
-    }
+    bool succeeded = false;
+    const std::string text = rendertest::commandOutput(command, &succeeded);
+    EXPECT_TRUE(succeeded) << command;
     return text;
   };
   const std::string help = output("--help");

@@ -1,12 +1,9 @@
 // orvane-render's glTF output checked against what the same run's scene file says and
 // against the surfaces the drawing sends, plus its failures.
 #include <gtest/gtest.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -16,6 +13,7 @@
 #include <vector>
 
 #include "GltfTestReader.h"
+#include "RenderRun.h"
 #include "core/SceneReader.h"
 #include "core/SurfaceMesh.h"
 
@@ -24,58 +22,14 @@ namespace {
 namespace fs = std::filesystem;
 using gltftest::Json;
 
-struct ProgramRun {
-  int status = -1;
-  std::string errors;
-};
+using rendertest::filesIn;
+using rendertest::ProgramRun;
+using rendertest::readFile;
 
-// orvane-render in the texture folder, with no X display; a file size limit makes writes
-// beyond it fail as on a full disk.
-ProgramRun render(const std::vector<std::string>& arguments, rlim_t fileSizeLimit = RLIM_INFINITY) {
-  int pipeEnds[2];
-  if (pipe(pipeEnds) != 0) return {};
-  const pid_t child = fork();
-  if (child == 0) {
-    dup2(pipeEnds[1], STDERR_FILENO);
-    close(pipeEnds[0]);
-    close(pipeEnds[1]);
-    if (chdir(ORVANE_TEXTURE_DIR) != 0) _exit(126);
-    unsetenv("DISPLAY");
-    signal(SIGXFSZ, SIG_IGN);
-    const rlimit limit{fileSizeLimit, fileSizeLimit};
-    setrlimit(RLIMIT_FSIZE, &limit);
-    std::vector<std::string> all = {ORVANE_RENDER_PROGRAM, "-q"};
-    all.insert(all.end(), arguments.begin(), arguments.end());
-    std::vector<char*> argv;
-    for (std::string& argument : all) argv.push_back(&argument[0]);
-    argv.push_back(nullptr);
-    execv(argv[0], argv.data());
-    _exit(127);
-  }
-  close(pipeEnds[1]);
-  ProgramRun run;
-  char buffer[4096];
-  ssize_t got;
-  while ((got = read(pipeEnds[0], buffer, sizeof buffer)) > 0) run.errors.append(buffer, got);
-  close(pipeEnds[0]);
-  int status = 0;
-  waitpid(child, &status, 0);
-  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return run;
-}
-
-std::string readFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
-
-std::vector<std::string> filesIn(const fs::path& dir) {
-  std::vector<std::string> names;
-  for (const auto& entry : fs::directory_iterator(dir)) names.push_back(entry.path().filename());
-  std::sort(names.begin(), names.end());
-  return names;
+// Quiet, so standard error holds only what a failure says.
+ProgramRun render(std::vector<std::string> arguments, rlim_t fileSizeLimit = RLIM_INFINITY) {
+  arguments.insert(arguments.begin(), "-q");
+  return rendertest::runRenderer(arguments, fileSizeLimit);
 }
 
 class GltfExport : public ::testing::Test {
