@@ -32,6 +32,16 @@ bool rayMeetsBox(const Bounds& b, const Vec3& origin, const Vec3& inverse, const
   return tMin <= tMax;
 }
 
+// The bin of a centre coordinate among kBins equal slices of [low, low + extent]. Shapes
+// placed near the limits of double give infinite extents and centres, where the quotient
+// is NaN or infinite: those go to the end bins rather than through an undefined conversion.
+int binOf(double coordinate, double low, double extent) {
+  const double slice = kBins * ((coordinate - low) / extent);
+  if (!(slice >= 0)) return 0;
+  if (slice >= kBins - 1) return kBins - 1;
+  return static_cast<int>(slice);
+}
+
 }  // namespace
 
 Bvh::Bvh(const std::vector<Primitive>& primitives, BvhLayout layout) : primitives_(primitives) {
@@ -82,8 +92,7 @@ int Bvh::build(int begin, int end, int depth) {
     Bounds binBounds[kBins];
     int binCounts[kBins] = {};
     for (int i = begin; i < end; ++i) {
-      const int bin =
-          std::min(kBins - 1, static_cast<int>(kBins * (centres_[order_[i]][axis] - low) / extent));
+      const int bin = binOf(centres_[order_[i]][axis], low, extent);
       ++binCounts[bin];
       binBounds[bin].add(primitives_[order_[i]].bounds());
     }
@@ -120,8 +129,7 @@ int Bvh::build(int begin, int end, int depth) {
   const double low = centreBounds.low[bestAxis];
   const double extent = centreBounds.high[bestAxis] - low;
   int* middle = std::partition(order_.data() + begin, order_.data() + end, [&](int p) {
-    return std::min(kBins - 1, static_cast<int>(kBins * (centres_[p][bestAxis] - low) / extent)) <=
-           bestBin;
+    return binOf(centres_[p][bestAxis], low, extent) <= bestBin;
   });
   const int split = static_cast<int>(middle - order_.data());
   build(begin, split, depth + 1);

@@ -75,6 +75,33 @@ TEST(Bvh, FindsWhatTestingEveryShapeFinds) {
   EXPECT_GT(hits, 5000);  // the comparison has substance
 }
 
+// Placements near the limits of double are finite in the file but give shapes whose bounds
+// and centres are infinite or NaN. The hierarchy must still build (no undefined conversion
+// of such a centre to a bin) and find the ordinary shapes among them.
+TEST(Bvh, ShapesAtTheLimitsOfDoubleLeaveTheOthersFindable) {
+  std::mt19937 random(11);
+  std::vector<Primitive> shapes = randomShapes(random, 40);
+  for (const double offset : {1.7e308, -1.7e308, 0.0}) {
+    SceneShape huge;
+    huge.kind = ShapeKind::Box;
+    huge.placement = {1.5e308, 0, 0, offset, 0, 1e-3, 0, 20, 0, 0, 1e-3, offset};
+    shapes.emplace_back(huge);
+  }
+  const Bvh tree(shapes, BvhLayout::SurfaceArea);
+  const Bvh all(shapes, BvhLayout::SingleLeaf);
+  for (int i = 0; i < 2000; ++i) {
+    std::uniform_real_distribution<double> coordinate(-8, 8);
+    const Ray ray{{coordinate(random), coordinate(random), coordinate(random)},
+                  {coordinate(random), coordinate(random), coordinate(random)}};
+    ShapeHit treeHit, allHit;
+    int treeShape = -1, allShape = -1;
+    ASSERT_EQ(tree.closestHit(ray, 0, INFINITY, &treeHit, &treeShape),
+              all.closestHit(ray, 0, INFINITY, &allHit, &allShape))
+        << "ray " << i;
+    EXPECT_EQ(treeShape, allShape) << "ray " << i;
+  }
+}
+
 TEST(Bvh, EmptySceneHasNothingToHit) {
   const std::vector<Primitive> none;
   const Bvh tree(none, BvhLayout::SurfaceArea);
