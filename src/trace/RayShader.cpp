@@ -21,8 +21,10 @@ Vec3 offsetFrom(const Vec3& point, const Vec3& normal) {
 // x to the power exponent for 0 <= x <= 1; whole exponents up to OpenGL's 128, the usual
 // case, by repeated squaring, which is exact enough and far cheaper than pow.
 double power(double x, double exponent) {
+  // A scene file may give any shininess: only exponents in [0, 128] are converted to int.
+  if (!(exponent >= 0 && exponent <= 128)) return std::pow(x, exponent);
   const int whole = static_cast<int>(exponent);
-  if (whole != exponent || whole > 128) return std::pow(x, exponent);
+  if (whole != exponent) return std::pow(x, exponent);
   double result = 1;
   for (int bits = whole; bits > 0; bits >>= 1, x *= x) {
     if (bits & 1) result *= x;

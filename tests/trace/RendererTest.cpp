@@ -96,6 +96,11 @@ TEST(RayShader, HighlightWithExponentFromShininess) {
   const double off = std::pow(std::cos(M_PI / 8), 64);
   expectColour(shade(scene, LightKind::Directional, {{0, 1, 0}, {0, -1, 0}}),
                {0.5 * c + off, 0.5 * c + off, 0.5 * c + off}, "off the mirror angle");
+
+  // A file's shininess far beyond the usual range: the highlight shrinks to nothing.
+  scene.shapes[0].material.shininess = 1e300;
+  expectColour(shade(scene, LightKind::Directional, {{0, 1, 0}, {0, -1, 0}}),
+               {0.5 * c, 0.5 * c, 0.5 * c}, "huge shininess");
 }
 
 // With a reflection depth, the floor shows the ball it mirrors at specular x shininess.
