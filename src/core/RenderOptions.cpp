@@ -172,71 +172,80 @@ struct Parser {
     return true;
   }
 
+  bool readOutput(const std::string& text) {
+    RenderOutput output{text, OutputKind::Png};
+    if (!readOutputKind(text, output.kind)) {
+      return fail("cannot tell what to write to \"" + text +
+                  "\": its name must end in .png, .jpg, .ray, .pos, .glb or .gltf");
+    }
+    options.outputs.push_back(output);
+    return true;
+  }
+
+  bool readWalk(const std::string& text) {
+    if (!readInteger(text, 1, 100000000, options.walkFrames)) {
+      return fail("--walk wants a number of frames from 1 to 100000000; found \"" + text + "\"");
+    }
+    return true;
+  }
+
+  bool readJpegQuality(const std::string& text) {
+    if (!readInteger(text, 1, 100, options.jpegQuality)) {
+      return fail("--jpeg-quality wants a whole number from 1 to 100; found \"" + text + "\"");
+    }
+    return true;
+  }
+
+  bool readQuality(const std::string& text) {
+    const std::string name = lower(text);
+    if (name == "high")
+      options.quality = High;
+    else if (name == "medium")
+      options.quality = Medium;
+    else if (name == "low")
+      options.quality = Low;
+    else if (name == "poor")
+      options.quality = Poor;
+    else
+      return fail("--quality wants high, medium, low or poor; found \"" + text + "\"");
+    return true;
+  }
+
+  bool readMode(const std::string& text) {
+    const std::string name = lower(text);
+    if (name == "normal")
+      options.mode = Normal;
+    else if (name == "flat" || name == "flat-shaded")
+      options.mode = FlatShaded;
+    else if (name == "wireframe")
+      options.mode = Wireframe;
+    else
+      return fail("--mode wants normal, flat or wireframe; found \"" + text + "\"");
+    return true;
+  }
+
   bool readOption(const std::string& option) {
-    std::string text;
     if (option == "-h" || option == "--help") return options.help = true;
     if (option == "--version") return options.version = true;
     if (option == "--list-controls") return options.listControls = true;
     if (option == "-q" || option == "--quiet") return options.quiet = true;
-    static const char* const kTakingValues[] = {"-o",        "--output", "--size", "--set",
-                                                "--camera",  "--frames", "--walk", "--jpeg-quality",
-                                                "--quality", "--mode"};
-    bool takesValue = false;
-    for (const char* known : kTakingValues) takesValue |= option == known;
-    if (!takesValue) return fail("unknown option " + option + "; see --help");
-    if (!value(option, text)) return false;
-    if (option == "-o" || option == "--output") {
-      RenderOutput output{text, OutputKind::Png};
-      if (!readOutputKind(text, output.kind)) {
-        return fail("cannot tell what to write to \"" + text +
-                    "\": its name must end in .png, .jpg, .ray, .pos, .glb or .gltf");
-      }
-      options.outputs.push_back(output);
-      return true;
+    using ValueReader = bool (Parser::*)(const std::string&);
+    static const struct {
+      const char* name;
+      ValueReader read;
+    } kValueOptions[] = {
+        {"-o", &Parser::readOutput},         {"--output", &Parser::readOutput},
+        {"--size", &Parser::readSize},       {"--set", &Parser::readSetting},
+        {"--camera", &Parser::readCamera},   {"--frames", &Parser::readFrames},
+        {"--walk", &Parser::readWalk},       {"--jpeg-quality", &Parser::readJpegQuality},
+        {"--quality", &Parser::readQuality}, {"--mode", &Parser::readMode},
+    };
+    for (const auto& known : kValueOptions) {
+      if (option != known.name) continue;
+      std::string text;
+      return value(option, text) && (this->*known.read)(text);
     }
-    if (option == "--size") return readSize(text);
-    if (option == "--set") return readSetting(text);
-    if (option == "--camera") return readCamera(text);
-    if (option == "--frames") return readFrames(text);
-    if (option == "--walk") {
-      if (!readInteger(text, 1, 100000000, options.walkFrames)) {
-        return fail("--walk wants a number of frames from 1 to 100000000; found \"" + text + "\"");
-      }
-      return true;
-    }
-    if (option == "--jpeg-quality") {
-      if (!readInteger(text, 1, 100, options.jpegQuality)) {
-        return fail("--jpeg-quality wants a whole number from 1 to 100; found \"" + text + "\"");
-      }
-      return true;
-    }
-    if (option == "--quality") {
-      const std::string name = lower(text);
-      if (name == "high")
-        options.quality = High;
-      else if (name == "medium")
-        options.quality = Medium;
-      else if (name == "low")
-        options.quality = Low;
-      else if (name == "poor")
-        options.quality = Poor;
-      else
-        return fail("--quality wants high, medium, low or poor; found \"" + text + "\"");
-      return true;
-    }
-    if (option == "--mode") {
-      const std::string name = lower(text);
-      if (name == "normal")
-        options.mode = Normal;
-      else if (name == "flat" || name == "flat-shaded")
-        options.mode = FlatShaded;
-      else if (name == "wireframe")
-        options.mode = Wireframe;
-      else
-        return fail("--mode wants normal, flat or wireframe; found \"" + text + "\"");
-      return true;
-    }
-    return false;  // not reached: every option taking a value is handled above
+    return fail("unknown option " + option + "; see --help");
   }
 
   bool checkFrames() {
@@ -360,7 +369,9 @@ std::string renderUsageText() {
          "  --walk N              N frames of the walk cycle as the animation steps it; every\n"
          "                        output then needs %d or %04d in its name for the frame number,\n"
          "                        but a .glb or .gltf: one file holds the walk as an animation\n"
-         "                        of at most " + std::to_string(kMaxGltfFrames) + " frames\n"
+         "                        of at most " +
+         std::to_string(kMaxGltfFrames) +
+         " frames\n"
          "  --frames A:B          only frames A to B-1 of the walk, numbered as in the whole run\n"
          "  -q, --quiet           no progress bar\n"
          "  --list-controls       print the controls: index, label, short name, range, default\n"
