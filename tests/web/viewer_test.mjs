@@ -140,6 +140,47 @@ try {
     await page.close();
   }
 
+  // Orbit with the mouse: a drag across the model turns the camera about it.
+  {
+    const pose = config.poses[0];
+    const page = await openModel(pose.glb, pose.width, pose.height);
+    const orbit = () => page.evaluate(() => {
+      const o = window.orvaneViewer.viewer.getCameraOrbit();
+      return { theta: o.theta * 180 / Math.PI, phi: o.phi * 180 / Math.PI };
+    });
+    const before = await orbit();
+    await page.evaluate(async ({ w, h }) => {
+      window.orvaneBeforeDrag = await window.orvaneTest.insectShot(w, h);
+    }, { w: pose.width, h: pose.height });
+    const box = await page.locator('#viewer').boundingBox();
+    const x = box.x + box.width / 2, y = box.y + box.height / 2;
+    await page.mouse.move(x, y);
+    await page.mouse.down();
+    await page.mouse.move(x + box.width / 3, y, { steps: 12 });
+    await page.mouse.up();
+    // The controls ease toward the dragged orbit: wait until the camera settles.
+    let after = await orbit();
+    for (const deadline = Date.now() + kStepTimeout; Date.now() < deadline;) {
+      await page.waitForTimeout(100);
+      const now = await orbit();
+      if (Math.abs(now.theta - after.theta) < 0.01 && Math.abs(now.theta - before.theta) > 1) break;
+      after = now;
+    }
+    const turned = Math.abs(after.theta - before.theta);
+    const changed = await page.evaluate(async ({ w, h }) => {
+      const t = window.orvaneTest;
+      const dragged = await t.insectShot(w, h);
+      return { shot: dragged.shot, ...t.overlap(window.orvaneBeforeDrag.mask, dragged.mask) };
+    }, { w: pose.width, h: pose.height });
+    await saveShot(changed.shot, 'orbit-dragged-web.png');
+    check(turned > 10 && Math.abs(after.phi - before.phi) < 1,
+          `orbit: a sideways drag turned the camera ${turned.toFixed(1)} degrees about the ` +
+          `model (elevation ${before.phi.toFixed(1)} -> ${after.phi.toFixed(1)})`);
+    check(changed.either - changed.both > 200,
+          `orbit: ${changed.either - changed.both} pixels of the silhouette changed`);
+    await page.close();
+  }
+
   const walk = config.walk;
   const page = await openModel(walk.glb, walk.width, walk.height);
   const result = await page.evaluate(async ({ walk, timeout }) => {
