@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "core/SceneReader.h"
-#include "trace/Bvh.h"
-#include "trace/Primitive.h"
+#include "trace/RayShader.h"
 #include "trace/TraceCamera.h"
+#include "trace/TraceScene.h"
 
 namespace {
 
@@ -39,7 +39,6 @@ void checkScene(const Scene& scene) {
   if (!finite(scene.camera.position) || !finite(scene.camera.lookAt)) std::abort();
   if (scene.camera.position == scene.camera.lookAt) std::abort();
   if (!(scene.camera.fieldOfView > 0 && scene.camera.fieldOfView < 180)) std::abort();
-  std::vector<Primitive> primitives;
   for (const SceneShape& shape : scene.shapes) {
     for (const double v : shape.placement) {
       if (!std::isfinite(v)) std::abort();
@@ -48,18 +47,24 @@ void checkScene(const Scene& scene) {
         !(shape.height > 0 && shape.bottomRadius >= 0 && shape.topRadius >= 0)) {
       std::abort();
     }
-    primitives.emplace_back(shape);
   }
-  const Bvh bvh(primitives, BvhLayout::SurfaceArea);
+  const TraceScene traced(scene, BvhLayout::SurfaceArea);
+  const int shapeCount = static_cast<int>(traced.primitives().size());
   const TraceCamera camera(scene.camera, 16, 16);
+  const RayShader pointLights(traced, LightKind::Point);
+  const RayShader directionalLights(traced, LightKind::Directional);
+  long long rays = 0;
   for (int i = 0; i <= 16; i += 4) {
     ShapeHit hit;
     int index = -1;
     const Ray ray = camera.rayThrough(i, 16 - i);
-    if (bvh.closestHit(ray, 0, INFINITY, &hit, &index)) {
-      if (index < 0 || index >= static_cast<int>(primitives.size())) std::abort();
-      if (bvh.anyHit(ray, 0, INFINITY) != true) std::abort();
+    if (traced.bvh().closestHit(ray, 0, INFINITY, &hit, &index)) {
+      if (index < 0 || index >= shapeCount) std::abort();
+      if (traced.bvh().anyHit(ray, 0, INFINITY) != true) std::abort();
     }
+    // Shading may give any colour for such numbers, but must compute it without fault.
+    pointLights.colour(ray, 1, rays);
+    directionalLights.colour(ray, 0, rays);
   }
 }
 

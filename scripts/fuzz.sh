@@ -4,57 +4,52 @@
 # bounded time on a copy of its seed corpus. Exits non-zero when a fuzzer finds a crash, a
 # leak, a sanitizer report or an input that runs longer than the per-input timeout.
 # Usage: scripts/fuzz.sh [seconds per fuzzer]   (default 30; ORVANE_FUZZ_SECONDS works as well)
+# The mutations follow a fixed seed (ORVANE_FUZZ_SEED, default 1), so a run tries the same
+# inputs in the same order on every machine and a faster one only goes further: a test run
+# passes or fails the same way everywhere. ORVANE_FUZZ_SEED=0 picks a new seed each run, for
+# longer searches by hand.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 seconds=${1:-${ORVANE_FUZZ_SECONDS:-30}}
+seed=${ORVANE_FUZZ_SEED:-1}
 out="$root/build-fuzz"
-binary="$out/position-file-fuzz"
 cxx=${CXX_FUZZ:-clang++}
+mkdir -p "$out/artifacts"
 
-mkdir -p "$out"
-echo "== Building the position file fuzzer"
-# The reader and the camera's arithmetic need neither FLTK nor OpenGL: compile them directly.
-"$cxx" -std=c++17 -g -O1 -fno-omit-frame-pointer \
-  -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined \
-  -I "$root/src" \
-  "$root/fuzz/PositionFileFuzz.cpp" \
-  "$root/src/core/PositionFile.cpp" \
-  "$root/src/core/Camera.cpp" \
-  "$root/src/core/Matrix4.cpp" \
-  "$root/src/core/DrawLimits.cpp" \
-  -o "$binary"
+# build_fuzzer NAME SOURCE...: compiles the target and the sources it reads (paths from
+# the project's root) into build-fuzz/NAME-fuzz.
+build_fuzzer() {
+  local name=$1
+  shift
+  echo "== Building the $name fuzzer"
+  "$cxx" -std=c++17 -g -O1 -fno-omit-frame-pointer \
+    -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined \
+    -I "$root/src" "${@/#/$root/}" -o "$out/$name-fuzz"
+}
 
-# libFuzzer adds what it finds to the first corpus directory: keep the seeds untouched.
-rm -rf "$out/corpus"
-mkdir -p "$out/corpus" "$out/artifacts"
-cp "$root"/fuzz/corpus/* "$out/corpus/"
+# run_fuzzer NAME SEED_FOLDER [libFuzzer options]: fuzzes a copy of the seeds, since
+# libFuzzer adds what it finds to its first corpus folder.
+run_fuzzer() {
+  local name=$1 seeds=$2
+  shift 2
+  rm -rf "$out/$name-corpus"
+  mkdir -p "$out/$name-corpus"
+  cp "$root/$seeds"/* "$out/$name-corpus/"
+  echo "== Fuzzing the $name reader for ${seconds} s"
+  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+    "$out/$name-fuzz" -seed="$seed" -max_total_time="$seconds" -timeout=5 -rss_limit_mb=2048 \
+    -artifact_prefix="$out/artifacts/$name-" -print_final_stats=1 "$@" "$out/$name-corpus"
+  echo "== Fuzzing the $name reader found no failure"
+}
 
-echo "== Fuzzing position file reading for ${seconds} s"
-UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-  "$binary" -max_total_time="$seconds" -timeout=5 -rss_limit_mb=2048 \
-  -artifact_prefix="$out/artifacts/" -print_final_stats=1 "$out/corpus"
-echo "== Fuzzing found no failure"
+# The position file reader and the camera's arithmetic need neither FLTK nor OpenGL.
+build_fuzzer position-file fuzz/PositionFileFuzz.cpp src/core/PositionFile.cpp \
+  src/core/Camera.cpp src/core/Matrix4.cpp src/core/DrawLimits.cpp
+run_fuzzer position-file fuzz/corpus
 
-echo "== Building the scene file fuzzer"
-# The scene reader and the tracer's shapes, hierarchy and camera are pure computation too.
-scene_binary="$out/scene-reader-fuzz"
-"$cxx" -std=c++17 -g -O1 -fno-omit-frame-pointer \
-  -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined \
-  -I "$root/src" \
-  "$root/fuzz/SceneReaderFuzz.cpp" \
-  "$root/src/core/SceneReader.cpp" \
-  "$root/src/trace/Bvh.cpp" \
-  "$root/src/trace/Primitive.cpp" \
-  "$root/src/trace/TraceCamera.cpp" \
-  "$root/src/trace/UnitShapes.cpp" \
-  -o "$scene_binary"
-
-rm -rf "$out/scene-corpus"
-mkdir -p "$out/scene-corpus"
-cp "$root"/fuzz/scene-corpus/* "$out/scene-corpus/"
-
-echo "== Fuzzing scene file reading for ${seconds} s"
-UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-  "$scene_binary" -max_total_time="$seconds" -timeout=5 -rss_limit_mb=2048 -max_len=8192 \
-  -artifact_prefix="$out/artifacts/scene-" -print_final_stats=1 "$out/scene-corpus"
-echo "== Scene file fuzzing found no failure"
+# The scene reader and the tracer's shapes, hierarchy, camera and shading are pure
+# computation too.
+build_fuzzer scene-file fuzz/SceneReaderFuzz.cpp src/core/SceneReader.cpp src/trace/Bvh.cpp \
+  src/trace/Primitive.cpp src/trace/RayShader.cpp src/trace/TraceCamera.cpp \
+  src/trace/TraceScene.cpp src/trace/UnitShapes.cpp
+run_fuzzer scene-file fuzz/scene-corpus -max_len=8192
