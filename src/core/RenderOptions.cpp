@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
 
 #include "core/ControlNames.h"
 #include "core/Controls.h"
@@ -57,6 +58,20 @@ bool readOutputKind(const std::string& path, OutputKind& kind) {
   else
     return false;
   return true;
+}
+
+// One of a few names, in any case, for the value it stands for.
+template <typename Value, std::size_t kCount>
+bool readChoice(const std::string& text, const std::pair<const char*, Value> (&choices)[kCount],
+                Value& value) {
+  const std::string name = lower(text);
+  for (const auto& choice : choices) {
+    if (name == choice.first) {
+      value = choice.second;
+      return true;
+    }
+  }
+  return false;
 }
 
 // Length of the placeholder at pattern[i] ('%'), 0 when there is none.
@@ -197,31 +212,19 @@ struct Parser {
   }
 
   bool readQuality(const std::string& text) {
-    const std::string name = lower(text);
-    if (name == "high")
-      options.quality = High;
-    else if (name == "medium")
-      options.quality = Medium;
-    else if (name == "low")
-      options.quality = Low;
-    else if (name == "poor")
-      options.quality = Poor;
-    else
-      return fail("--quality wants high, medium, low or poor; found \"" + text + "\"");
-    return true;
+    static const std::pair<const char*, Quality> kQualities[] = {
+        {"high", High}, {"medium", Medium}, {"low", Low}, {"poor", Poor}};
+    return readChoice(text, kQualities, options.quality) ||
+           fail("--quality wants high, medium, low or poor; found \"" + text + "\"");
   }
 
   bool readMode(const std::string& text) {
-    const std::string name = lower(text);
-    if (name == "normal")
-      options.mode = Normal;
-    else if (name == "flat" || name == "flat-shaded")
-      options.mode = FlatShaded;
-    else if (name == "wireframe")
-      options.mode = Wireframe;
-    else
-      return fail("--mode wants normal, flat or wireframe; found \"" + text + "\"");
-    return true;
+    static const std::pair<const char*, DrawMode> kModes[] = {{"normal", Normal},
+                                                              {"flat", FlatShaded},
+                                                              {"flat-shaded", FlatShaded},
+                                                              {"wireframe", Wireframe}};
+    return readChoice(text, kModes, options.mode) ||
+           fail("--mode wants normal, flat or wireframe; found \"" + text + "\"");
   }
 
   bool readOption(const std::string& option) {

@@ -73,6 +73,25 @@ TEST(RenderOptions, DefaultsAreTheModelersView) {
   EXPECT_EQ(r.options.jpegQuality, 95);
 }
 
+TEST(RenderOptions, EveryQualityAndModeNameInAnyCase) {
+  const std::pair<const char*, Quality> qualities[] = {
+      {"High", High}, {"medium", Medium}, {"LOW", Low}, {"poor", Poor}};
+  for (const auto& [name, quality] : qualities) {
+    const RenderOptionsResult r = parse({"-o", "x.png", "--quality", name});
+    ASSERT_EQ(r.error, "") << name;
+    EXPECT_EQ(r.options.quality, quality) << name;
+  }
+  const std::pair<const char*, DrawMode> modes[] = {{"Normal", Normal},
+                                                    {"flat", FlatShaded},
+                                                    {"Flat-Shaded", FlatShaded},
+                                                    {"WIREFRAME", Wireframe}};
+  for (const auto& [name, mode] : modes) {
+    const RenderOptionsResult r = parse({"-o", "x.png", "--mode", name});
+    ASSERT_EQ(r.error, "") << name;
+    EXPECT_EQ(r.options.mode, mode) << name;
+  }
+}
+
 TEST(RenderOptions, WalkFramesSliceTheRun) {
   struct Case {
     std::vector<std::string> frames;
