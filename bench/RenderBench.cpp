@@ -29,6 +29,7 @@ using benchstats::Clock;
 using benchstats::msSince;
 
 constexpr int kWalkFrames = 40;
+constexpr int kPairs = 5;
 
 struct Size {
   int width, height;
@@ -98,27 +99,37 @@ int main() {
   }
   const std::string out = "/tmp/orvane-render-bench-" + std::to_string(getpid());
   std::filesystem::create_directories(out);
-  std::printf("Walk cycle, Medium quality, 24 segments, PNG, %d frames (medians)\n", kWalkFrames);
+  std::printf("Walk cycle, Medium quality, 24 segments, PNG, %d frames (medians of %d pairs)\n",
+              kWalkFrames, kPairs);
   std::printf(
-      "| size | draw pass | draw + read back | orvane-render fps | 1 / draw pass | ratio |\n");
+      "| size | draw pass | draw + read back | orvane-render fps | 1 / draw pass | ratio (range) "
+      "|\n");
   std::printf("|---|---|---|---|---|---|\n");
   for (const Size size : {Size{340, 296}, Size{1920, 1080}}) {
-    const PassTimes passes = measurePasses(size);
     const std::string dimensions = std::to_string(size.width) + "x" + std::to_string(size.height);
-    // Steady throughput: the frames after the first, so the process start does not count.
-    std::vector<double> runs;
-    for (int i = 0; i < 3; ++i) {
+    // The draw pass and the program take turns, so a slower spell of a shared machine
+    // weighs on both sides of a pair; the ratio is the median of the pairs' ratios.
+    std::vector<double> draws, drawsAndReads, frameTimes, ratios;
+    for (int pair = 0; pair < kPairs; ++pair) {
+      const PassTimes passes = measurePasses(size);
+      // Steady throughput: the frames after the first, so the process start does not count.
       const double one = runProgram({ORVANE_RENDER_PROGRAM, "--walk", "1", "-o",
                                      out + "/walk_%04d.png", "--size", dimensions, "--quiet"});
       const double all =
           runProgram({ORVANE_RENDER_PROGRAM, "--walk", std::to_string(kWalkFrames), "-o",
                       out + "/walk_%04d.png", "--size", dimensions, "--quiet"});
-      runs.push_back((all - one) / (kWalkFrames - 1));
+      const double frame = (all - one) / (kWalkFrames - 1);
+      draws.push_back(passes.draw);
+      drawsAndReads.push_back(passes.drawAndRead);
+      frameTimes.push_back(frame);
+      ratios.push_back(passes.draw / frame);
     }
-    const double fps = 1000.0 / benchstats::median(runs);
-    const double ceiling = 1000.0 / passes.draw;
-    std::printf("| %s | %.1f ms | %.1f ms | %.2f | %.2f | %.2f |\n", dimensions.c_str(),
-                passes.draw, passes.drawAndRead, fps, ceiling, fps / ceiling);
+    const double fps = 1000.0 / benchstats::median(frameTimes);
+    const double ceiling = 1000.0 / benchstats::median(draws);
+    std::printf("| %s | %.1f ms | %.1f ms | %.2f | %.2f | %.2f (%.2f to %.2f) |\n",
+                dimensions.c_str(), benchstats::median(draws), benchstats::median(drawsAndReads),
+                fps, ceiling, benchstats::median(ratios), benchstats::quantile(ratios, 0),
+                benchstats::quantile(ratios, 1));
   }
   std::vector<double> firsts;
   for (int i = 0; i < 7; ++i) {
