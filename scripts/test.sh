@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Sets up what is missing, builds, and runs every test: unit, GL and end-to-end tests in
-# the normal build, the unit and GL tests again with AddressSanitizer and
-# UndefinedBehaviorSanitizer, and a bounded fuzzing run of the position file reader.
+# Sets up what is missing, builds, and runs every test: unit, GL, program, glTF, web and
+# end-to-end tests in the normal build, all but the end-to-end and web tests again with
+# AddressSanitizer and UndefinedBehaviorSanitizer, and a bounded fuzzing run of the
+# position file and scene file readers.
 # GUI tests need an X display; without one the whole run goes under xvfb-run.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -33,7 +34,5 @@ cmake --build "$root/build-asan" -j "$jobs"
   LP_NUM_THREADS=0 \
   ctest --output-on-failure --repeat until-pass:2)
 
-if [ -x "$root/scripts/fuzz.sh" ]; then
-  echo "== Fuzz the position file reader"
-  "$root/scripts/fuzz.sh"
-fi
+echo "== Fuzz the position file and scene file readers"
+bash "$root/scripts/fuzz.sh"
