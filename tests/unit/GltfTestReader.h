@@ -214,6 +214,7 @@ inline void nodeMatrix(const Json& node, double m[16]) {
       m[c * 4 + row] = c < 3 ? (row < 3 ? r[row][c] * s[c] : 0) : (row < 3 ? t[row] : 1);
 }
 
+// Column-major product a * b.
 inline void multiply(const double a[16], const double b[16], double out[16]) {
   for (int c = 0; c < 4; ++c)
     for (int r = 0; r < 4; ++r) {

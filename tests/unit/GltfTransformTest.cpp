@@ -3,21 +3,12 @@
 #include <cmath>
 #include <string>
 
+#include "GltfTestReader.h"
 #include "core/GltfTransform.h"
 
 namespace {
 
 constexpr double kTolerance = 1e-12;  // double arithmetic throughout
-
-// Column-major product a * b.
-void multiply(const double a[16], const double b[16], double out[16]) {
-  for (int c = 0; c < 4; ++c)
-    for (int r = 0; r < 4; ++r) {
-      double sum = 0;
-      for (int k = 0; k < 4; ++k) sum += a[k * 4 + r] * b[c * 4 + k];
-      out[c * 4 + r] = sum;
-    }
-}
 
 struct Matrix {
   double m[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
@@ -50,7 +41,7 @@ Matrix translated(Matrix m, double x, double y, double z) {
 
 Matrix operator*(const Matrix& a, const Matrix& b) {
   Matrix out;
-  multiply(a.m, b.m, out.m);
+  gltftest::multiply(a.m, b.m, out.m);
   return out;
 }
 
