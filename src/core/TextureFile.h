@@ -19,6 +19,11 @@ constexpr unsigned char kMissingTexel = 160;
 // read when the working directory has none.
 std::string installedTexturePath(const std::string& fileName);
 
+// readTextureFile for a texture the model names: the working directory's copy wins, and a
+// bare name that is missing there falls back to the installed copy.
+TextureRead readModelTexture(const std::string& fileName, int width, int height,
+                             std::vector<unsigned char>& texels);
+
 // The message for a file that could not be read whole, or "" when it could.
 std::string textureProblemMessage(const std::string& path, TextureRead result, int width,
                                   int height);

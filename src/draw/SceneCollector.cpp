@@ -26,10 +26,7 @@ void SceneCollector::textureLoaded(const std::string& fileName, int width, int h
   image.name = fileName;
   image.width = width;
   image.height = height;
-  TextureRead result = readTextureFile(fileName, width, height, image.texels);
-  if (result == TextureRead::Missing && fileName.find('/') == std::string::npos) {
-    result = readTextureFile(installedTexturePath(fileName), width, height, image.texels);
-  }
+  const TextureRead result = readModelTexture(fileName, width, height, image.texels);
   if (result != TextureRead::Complete) {
     std::fprintf(stderr, "%s\n", textureProblemMessage(fileName, result, width, height).c_str());
   }

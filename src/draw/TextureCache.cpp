@@ -34,11 +34,7 @@ Cache& cache() {
 std::vector<unsigned char> readTexels(const std::string& fileName, int width, int height) {
   static std::set<std::string>* warned = new std::set<std::string>();
   std::vector<unsigned char> texels;
-  TextureRead result = readTextureFile(fileName, width, height, texels);
-  // The working directory's copy wins; a bare name falls back to the installed one.
-  if (result == TextureRead::Missing && fileName.find('/') == std::string::npos) {
-    result = readTextureFile(installedTexturePath(fileName), width, height, texels);
-  }
+  const TextureRead result = readModelTexture(fileName, width, height, texels);
   if (result != TextureRead::Complete && warned->insert(fileName).second) {
     std::fprintf(stderr, "%s\n", textureProblemMessage(fileName, result, width, height).c_str());
   }

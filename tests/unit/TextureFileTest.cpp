@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <climits>
 #include <string>
 #include <vector>
 
@@ -48,6 +50,28 @@ TEST(TextureFile, FillsEveryTexelWhateverTheFileHolds) {
       EXPECT_EQ(texels[i], expected) << "byte " << i;
     }
   }
+}
+
+// The working directory's copy of a model texture is the one read; only a bare name that
+// is missing there is looked up among the installed copies.
+TEST(TextureFile, ModelTextureComesFromTheWorkingDirectoryFirst) {
+  ScratchDir dir;
+  ASSERT_TRUE(dir.ok());
+  const std::string bytes = patternBytes(18);
+  ScratchDir::write(dir.file("ground.raw"), bytes);
+  char previous[PATH_MAX];
+  ASSERT_NE(getcwd(previous, sizeof previous), nullptr);
+  ASSERT_EQ(chdir(dir.file("").c_str()), 0);
+
+  std::vector<unsigned char> texels;
+  const TextureRead local = readModelTexture("ground.raw", 2, 3, texels);
+  const std::vector<unsigned char> localTexels = texels;
+  const TextureRead elsewhere = readModelTexture(dir.file("none/ground.raw"), 2, 3, texels);
+  ASSERT_EQ(chdir(previous), 0);
+
+  EXPECT_EQ(local, TextureRead::Complete);
+  EXPECT_EQ(std::string(localTexels.begin(), localTexels.end()), bytes);
+  EXPECT_EQ(elsewhere, TextureRead::Missing);  // a path is never replaced by an installed copy
 }
 
 TEST(TextureFile, CompleteReadHasNoMessage) {
