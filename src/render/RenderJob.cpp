@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/Camera.h"
+#include "core/ExitStatus.h"
 #include "core/Files.h"
 #include "core/GltfDocument.h"
 #include "core/PoseFile.h"
@@ -172,7 +173,7 @@ int renderFrames(const RenderOptions& options, const Pose& base) {
   auto context = OffscreenContext::create(options.width, options.height, &error);
   if (!context) {
     report(error);
-    return ExitRender;
+    return ExitNoOpenGL;
   }
   selectDrawMode(options.mode);
   selectQuality(options.quality);
