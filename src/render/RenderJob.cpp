@@ -16,6 +16,7 @@
 #include "core/GltfDocument.h"
 #include "core/PoseFile.h"
 #include "core/PositionFile.h"
+#include "core/ProgressBar.h"
 #include "core/WalkState.h"
 #include "draw/DrawState.h"
 #include "draw/FrameCapture.h"
@@ -25,7 +26,6 @@
 #include "draw/ViewPass.h"
 #include "render/FrameWriter.h"
 #include "render/OffscreenContext.h"
-#include "render/ProgressBar.h"
 
 namespace {
 
@@ -187,8 +187,8 @@ int renderFrames(const RenderOptions& options, const Pose& base) {
   FrameWriter writer;
   SceneCollector collector;
   WalkSequence walk(base[SPEED]);
-  ProgressBar progress(!options.quiet && isatty(STDERR_FILENO),
-                       options.endFrame - options.firstFrame);
+  ProgressBar progress(stderr, !options.quiet, "frame", "fps");
+  const int frames = options.endFrame - options.firstFrame;
   for (int frame = options.firstFrame; frame < options.endFrame; ++frame) {
     Pose pose = base;
     if (options.walkFrames > 0 && walk.advanceTo(frame)) {
@@ -231,7 +231,7 @@ int renderFrames(const RenderOptions& options, const Pose& base) {
         }
       }
     }
-    progress.update(frame + 1 - options.firstFrame);
+    progress.update(frame + 1 - options.firstFrame, frames);
   }
   progress.finish();
   const std::string failure = writer.finish();

@@ -9,8 +9,8 @@
 
 #include "core/ExitStatus.h"
 #include "core/FrameImage.h"
+#include "core/ProgressBar.h"
 #include "core/SceneReader.h"
-#include "trace/ProgressBar.h"
 #include "trace/Renderer.h"
 #include "trace/TraceCommandLine.h"
 #include "trace/TraceScene.h"
@@ -66,7 +66,7 @@ int main(int argc, char** argv) {
 
   const auto start = std::chrono::steady_clock::now();
   const TraceScene scene(read.scene, command.layout);
-  ProgressBar bar(stderr);
+  ProgressBar bar(stderr, true, "tile", "tiles/s");
   RenderStats stats;
   const std::vector<unsigned char> pixels = renderScene(
       scene, command.settings, [&](int done, int total) { bar.update(done, total); }, &stats);
