@@ -158,14 +158,7 @@ std::string readOutput(const std::string& text, RenderOptions& options) {
 
 // --- The options, each declared once
 
-const std::map<std::string, Quality> kQualityNames = {
-    {"high", High}, {"medium", Medium}, {"low", Low}, {"poor", Poor}};
-const std::map<std::string, DrawMode> kModeNames = {{"normal", Normal},
-                                                    {"flat", FlatShaded},
-                                                    {"flat-shaded", FlatShaded},
-                                                    {"wireframe", Wireframe}};
-
-// A value of an option that needs one as the option's own check.
+// Reads each value of an option into options; read returns "" or the line saying what is wrong.
 template <typename Read>
 std::function<void(const std::string&)> into(RenderOptions& options, Read read) {
   return eachValue([&options, read](const std::string& text) { return read(text, options); });
@@ -179,6 +172,12 @@ Complaint wants(const std::string& option, const std::string& what) {
 
 // The command line read into options. The help lists the options in this order.
 void declareOptions(CLI::App& app, RenderOptions& o) {
+  const std::map<std::string, Quality> qualityNames = {
+      {"high", High}, {"medium", Medium}, {"low", Low}, {"poor", Poor}};
+  const std::map<std::string, DrawMode> modeNames = {{"normal", Normal},
+                                                     {"flat", FlatShaded},
+                                                     {"flat-shaded", FlatShaded},
+                                                     {"wireframe", Wireframe}};
   setUpCommandLine(app, exitStatusHelpText());
   app.add_option("POSE.pos", o.poseFile, "a position file; without one, the default pose")
       ->type_name("");
@@ -194,11 +193,11 @@ void declareOptions(CLI::App& app, RenderOptions& o) {
       ->each(into(o, readSize));
   app.add_option("--quality", o.quality, "high, medium (default), low or poor tessellation")
       ->type_name("Q")
-      ->transform(refusing(CLI::CheckedTransformer(kQualityNames, CLI::ignore_case),
+      ->transform(refusing(CLI::CheckedTransformer(qualityNames, CLI::ignore_case),
                            wants("--quality", "high, medium, low or poor")));
   app.add_option("--mode", o.mode, "normal (default), flat or wireframe")
       ->type_name("M")
-      ->transform(refusing(CLI::CheckedTransformer(kModeNames, CLI::ignore_case),
+      ->transform(refusing(CLI::CheckedTransformer(modeNames, CLI::ignore_case),
                            wants("--mode", "normal, flat or wireframe")));
   app.add_option("--jpeg-quality", o.jpegQuality, "1 to 100 (default 95)")
       ->type_name("N")
