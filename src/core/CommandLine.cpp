@@ -41,6 +41,23 @@ CLI::Validator refusing(const CLI::Validator& check, const Complaint& complaint)
       "");
 }
 
+CLI::Validator wholeNumber(int low, int high, const Complaint& complaint) {
+  const CLI::Validator decimal(
+      [](std::string& text) {
+        const std::size_t sign = !text.empty() && text[0] == '-' ? 1 : 0;
+        if (text.size() == sign ||
+            text.find_first_not_of("0123456789", sign) != std::string::npos) {
+          return std::string("not a decimal number");
+        }
+        // Leading zeros go, so that CLI11 does not read the rest as octal.
+        const std::size_t zeros = std::min(text.find_first_not_of('0', sign), text.size() - 1);
+        text.erase(sign, zeros - sign);
+        return std::string();
+      },
+      "");
+  return refusing(decimal & CLI::Range(low, high), complaint);
+}
+
 std::function<void(const std::string&)> eachValue(
     const std::function<std::string(const std::string& text)>& read) {
   return [read](const std::string& text) {

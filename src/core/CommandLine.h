@@ -26,6 +26,10 @@ using Complaint = std::function<std::string(const std::string& found)>;
 // in the program's words. The option's help text says what it takes.
 CLI::Validator refusing(const CLI::Validator& check, const Complaint& complaint);
 
+// For ->transform(): a whole number from low to high as CLI::Range checks it, written in
+// decimal only (CLI11 alone would read 010 as octal and 0x10 as hexadecimal).
+CLI::Validator wholeNumber(int low, int high, const Complaint& complaint);
+
 // For ->each(): a reader of one value that returns "" when it took it, else the line saying
 // what is wrong.
 std::function<void(const std::string&)> eachValue(

@@ -201,8 +201,7 @@ void declareOptions(CLI::App& app, RenderOptions& o) {
                            wants("--mode", "normal, flat or wireframe")));
   app.add_option("--jpeg-quality", o.jpegQuality, "1 to 100 (default 95)")
       ->type_name("N")
-      ->check(
-          refusing(CLI::Range(1, 100), wants("--jpeg-quality", "a whole number from 1 to 100")));
+      ->transform(wholeNumber(1, 100, wants("--jpeg-quality", "a whole number from 1 to 100")));
   app.add_option("--set")
       ->description("set a control by label (any case) or short name; repeatable")
       ->type_name("NAME=VALUE")
@@ -220,8 +219,8 @@ void declareOptions(CLI::App& app, RenderOptions& o) {
                  "file holds the walk as an animation of at most " +
                      std::to_string(kMaxGltfFrames) + " frames")
       ->type_name("N")
-      ->check(refusing(CLI::Range(1, 100000000),
-                       wants("--walk", "a number of frames from 1 to 100000000")));
+      ->transform(
+          wholeNumber(1, 100000000, wants("--walk", "a number of frames from 1 to 100000000")));
   app.add_option("--frames")
       ->description(
           "only frames A to B-1 of the walk, numbered as in the whole run; B past the "

@@ -44,8 +44,7 @@ void addWholeNumber(CLI::App& app, const std::string& option, int& value, int lo
       option + " takes a whole number from " + std::to_string(low) + " to " + std::to_string(high);
   app.add_option(option, value, help)
       ->type_name("N")
-      ->check(
-          refusing(CLI::Range(low, high), [complaint](const std::string&) { return complaint; }));
+      ->transform(wholeNumber(low, high, [complaint](const std::string&) { return complaint; }));
 }
 
 const char* const kIntro =
