@@ -91,9 +91,9 @@ class AnimationReader {
 
   bool readFps(int line, const std::vector<std::string>& words) {
     if (words.size() != 2) return fail(line, "an fps line takes one number, e.g. \"fps 40\"");
-    if (fpsLine_)
+    if (fpsLine_) {
       return fail(line, "fps is given twice (first on line " + lineText(fpsLine_) + ")");
-    if (curveLine_) return fail(line, "fps must come before the first curve");
+    }
     double fps;
     if (!readNumber(words[1], fps)) return notANumber(line, words[1]);
     if (fps < kMinAnimationFps || fps > kMaxAnimationFps) {
@@ -113,11 +113,11 @@ class AnimationReader {
       return fail(line,
                   "the duration is given twice (first on line " + lineText(durationLine_) + ")");
     }
-    if (curveLine_) return fail(line, "the duration must come before the first curve");
     double duration;
     if (!readNumber(words[1], duration)) return notANumber(line, words[1]);
-    if (duration <= 0)
+    if (duration <= 0) {
       return fail(line, "the duration must be more than 0 seconds, not " + words[1]);
+    }
     animation_.duration = duration;
     durationLine_ = line;
     durationText_ = words[1];
@@ -193,8 +193,9 @@ class AnimationReader {
   }
 
   bool checkRateAndDuration(int line) {
-    if (!fpsLine_)
+    if (!fpsLine_) {
       return fail(line, "the fps line is missing: put one after the header, e.g. \"fps 40\"");
+    }
     if (!durationLine_) {
       return fail(line,
                   "the duration line is missing: put one after the header, e.g. \"duration 4\"");
