@@ -59,6 +59,10 @@ bool readOutputKind(const std::string& path, OutputKind& kind) {
     kind = OutputKind::Glb;
   else if (extension == ".gltf")
     kind = OutputKind::Gltf;
+  else if (extension == ".mp4")
+    kind = OutputKind::Mp4;
+  else if (extension == ".webm")
+    kind = OutputKind::Webm;
   else
     return false;
   return true;
@@ -142,7 +146,15 @@ std::string readFrames(const std::string& text, RenderOptions& options) {
            "\"";
   }
   options.firstFrame = first;
-  options.endFrame = end;  // -1: up to the end of the walk, known once --walk is read
+  options.endFrame = end;  // -1: up to the end of the run, known once its length is
+  options.framesGiven = true;
+  return "";
+}
+
+std::string readWalk(const std::string& text, RenderOptions& options) {
+  if (!readInteger(text, 1, 100000000, options.walkFrames)) {
+    return "--walk wants a number of frames from 1 to 100000000; found \"" + text + "\"";
+  }
   return "";
 }
 
@@ -150,7 +162,7 @@ std::string readOutput(const std::string& text, RenderOptions& options) {
   RenderOutput output{text, OutputKind::Png};
   if (!readOutputKind(text, output.kind)) {
     return "cannot tell what to write to \"" + text +
-           "\": its name must end in .png, .jpg, .ray, .pos, .glb or .gltf";
+           "\": its name must end in .png, .jpg, .ray, .pos, .glb, .gltf, .mp4 or .webm";
   }
   options.outputs.push_back(output);
   return "";
@@ -213,18 +225,24 @@ void declareOptions(CLI::App& app, RenderOptions& o) {
           "file's first line")
       ->type_name("\"E A D T X Y Z\"")
       ->each(into(o, readCamera));
-  app.add_option("--walk", o.walkFrames,
-                 "N frames of the walk cycle as the animation steps it; every output then "
-                 "needs %d or %04d in its name for the frame number, but a .glb or .gltf: one "
-                 "file holds the walk as an animation of at most " +
-                     std::to_string(kMaxGltfFrames) + " frames")
-      ->type_name("N")
-      ->transform(
-          wholeNumber(1, 100000000, wants("--walk", "a number of frames from 1 to 100000000")));
+  app.add_option("--walk")
+      ->description(
+          "N frames of the walk cycle as the animation steps it; every output then needs %d "
+          "or %04d in its name for the frame number, but a .glb, .gltf, .mp4 or .webm, which "
+          "hold every frame (a glTF file at most " +
+          std::to_string(kMaxGltfFrames) +
+          "). With --animation, N is left out: the walk steps on every frame of the animation")
+      ->type_name("[N]")
+      ->expected(0, 1)
+      ->each(into(o, readWalk));
+  app.add_option("--animation", o.animationFile,
+                 "keyframed motion from an animation file on top of the pose, --set and "
+                 "--camera: frame k shows time k / fps, to the end of its duration")
+      ->type_name("FILE");
   app.add_option("--frames")
       ->description(
-          "only frames A to B-1 of the walk, numbered as in the whole run; B past the "
-          "end stops at the end, A past it renders nothing")
+          "only frames A to B-1 of the walk or the animation, numbered as in the whole run; "
+          "B past the end stops at the end, A past it renders nothing")
       ->type_name("A:B")
       ->each(into(o, readFrames));
   app.add_flag("-q,--quiet", o.quiet, "no progress bar");
@@ -237,43 +255,10 @@ void declareOptions(CLI::App& app, RenderOptions& o) {
 const char* const kIntro =
     "Draws the insect of a position file (or the default pose) with no window and writes\n"
     "each OUTPUT by its extension: .png, .jpg (image), .ray (scene file), .pos (the pose),\n"
-    ".glb or .gltf (the scene as glTF 2.0; a .gltf keeps its buffer in a .bin beside it).\n";
+    ".glb or .gltf (the scene as glTF 2.0; a .gltf keeps its buffer in a .bin beside it),\n"
+    ".mp4 or .webm (every frame as one video, made by ffmpeg).\n";
 
 // --- What the options say together
-
-std::string checkFrames(RenderOptions& options, bool framesGiven) {
-  const int frames = options.walkFrames > 0 ? options.walkFrames : 1;
-  if (framesGiven && options.walkFrames == 0) return "--frames needs --walk N";
-  const std::string slice =
-      std::to_string(options.firstFrame) + ":" +
-      (options.endFrame < 0 ? std::string() : std::to_string(options.endFrame));
-  if (options.endFrame < 0 || !framesGiven || options.endFrame > frames) options.endFrame = frames;
-  if (options.firstFrame >= frames) {
-    options.nothingToRender = "--frames " + slice + " starts past the last of the " +
-                              std::to_string(frames) + " frames; nothing to render";
-  } else if (options.firstFrame >= options.endFrame) {
-    return "--frames " + slice + " is not a slice of the " + std::to_string(frames) +
-           " frames of --walk";
-  }
-  if (options.walkFrames > 1) {
-    for (const RenderOutput& output : options.outputs) {
-      // A glTF file holds the whole walk as one animation.
-      if (output.kind == OutputKind::Glb || output.kind == OutputKind::Gltf) {
-        if (options.endFrame - options.firstFrame > kMaxGltfFrames) {
-          return "a glTF file holds at most " + std::to_string(kMaxGltfFrames) +
-                 " frames; write a longer walk as several --frames slices";
-        }
-        continue;
-      }
-      if (!hasFramePlaceholder(output.pattern)) {
-        return "with --walk every output needs the frame number in its name, such as "
-               "walk_%04d.png; \"" +
-               output.pattern + "\" has none";
-      }
-    }
-  }
-  return "";
-}
 
 }  // namespace
 
@@ -292,12 +277,70 @@ RenderOptionsResult parseRenderOptions(const std::vector<std::string>& arguments
   if (!result.error.empty() || options.help || options.version || options.listControls) {
     return result;
   }
+  options.walk = app.count("--walk") > 0;
   if (options.outputs.empty()) {
     result.error = "nothing to write: give at least one -o FILE; see --help";
+  } else if (!options.animationFile.empty()) {
+    if (options.walkFrames > 0) {
+      result.error = "--walk takes no number of frames with --animation: the animation sets it";
+    }
+  } else if (options.walk && options.walkFrames == 0) {
+    result.error = "--walk needs a value; see --help";
+  } else if (options.framesGiven && !options.walk) {
+    result.error = "--frames needs --walk N or --animation FILE";
   } else {
-    result.error = checkFrames(options, app.count("--frames") > 0);
+    result.error = fitFramesToRun(options, options.walk ? options.walkFrames : 1);
   }
   return result;
+}
+
+bool holdsWholeRun(OutputKind kind) {
+  switch (kind) {
+    case OutputKind::Glb:
+    case OutputKind::Gltf:
+    case OutputKind::Mp4:
+    case OutputKind::Webm:
+      return true;
+    case OutputKind::Png:
+    case OutputKind::Jpeg:
+    case OutputKind::Scene:
+    case OutputKind::Pose:
+      return false;
+  }
+  return false;
+}
+
+std::string fitFramesToRun(RenderOptions& options, int totalFrames) {
+  const std::string slice =
+      std::to_string(options.firstFrame) + ":" +
+      (options.endFrame < 0 ? std::string() : std::to_string(options.endFrame));
+  if (options.endFrame < 0 || options.endFrame > totalFrames) options.endFrame = totalFrames;
+  if (options.firstFrame >= totalFrames) {
+    options.nothingToRender = "--frames " + slice + " starts past the last of the " +
+                              std::to_string(totalFrames) + " frames; nothing to render";
+    return "";
+  }
+  if (options.firstFrame >= options.endFrame) {
+    return "--frames " + slice + " is not a slice of the " + std::to_string(totalFrames) +
+           " frames of " + (options.animationFile.empty() ? "--walk" : "the animation");
+  }
+  if (totalFrames == 1) return "";
+  for (const RenderOutput& output : options.outputs) {
+    if (holdsWholeRun(output.kind)) {
+      const bool gltf = output.kind == OutputKind::Glb || output.kind == OutputKind::Gltf;
+      if (gltf && options.endFrame - options.firstFrame > kMaxGltfFrames) {
+        return "a glTF file holds at most " + std::to_string(kMaxGltfFrames) +
+               " frames; write a longer run as several --frames slices";
+      }
+      continue;
+    }
+    if (!hasFramePlaceholder(output.pattern)) {
+      return "with several frames every output needs the frame number in its name, such as "
+             "walk_%04d.png; \"" +
+             output.pattern + "\" has none";
+    }
+  }
+  return "";
 }
 
 bool hasFramePlaceholder(const std::string& pattern) {

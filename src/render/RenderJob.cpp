@@ -7,17 +7,20 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "core/AnimationFile.h"
 #include "core/Camera.h"
 #include "core/ExitStatus.h"
 #include "core/Files.h"
+#include "core/FrameSequence.h"
 #include "core/GltfDocument.h"
 #include "core/PoseFile.h"
 #include "core/PositionFile.h"
 #include "core/ProgressBar.h"
-#include "core/WalkState.h"
 #include "draw/DrawState.h"
 #include "draw/FrameCapture.h"
 #include "draw/InsectDrawing.h"
@@ -26,6 +29,7 @@
 #include "draw/ViewPass.h"
 #include "render/FrameWriter.h"
 #include "render/OffscreenContext.h"
+#include "render/VideoWriter.h"
 
 namespace {
 
@@ -177,7 +181,40 @@ bool writeGltf(const RenderOutput& output, const std::string& path, const Export
   return true;
 }
 
-int renderFrames(const RenderOptions& options, const Pose& base) {
+// The videos of a run, started before its first frame and finished after its last.
+class VideoOutputs {
+ public:
+  bool start(const RenderOptions& options, double fps, std::string& error) {
+    for (const RenderOutput& output : options.outputs) {
+      if (output.kind != OutputKind::Mp4 && output.kind != OutputKind::Webm) continue;
+      const auto format =
+          output.kind == OutputKind::Mp4 ? VideoWriter::Format::Mp4 : VideoWriter::Format::Webm;
+      auto video = VideoWriter::start(formatFramePath(output.pattern, options.firstFrame), format,
+                                      options.width, options.height, fps, error);
+      if (!video) return false;
+      videos.push_back(std::move(video));
+    }
+    return true;
+  }
+  bool empty() const { return videos.empty(); }
+  // The frame into every video; false when an encoder has stopped, found by finish().
+  bool write(const std::vector<unsigned char>& pixels) {
+    bool written = true;
+    for (auto& video : videos) written &= video->write(pixels);
+    return written;
+  }
+  bool finish(std::string& error) {
+    for (auto& video : videos) {
+      if (!video->finish(error)) return false;
+    }
+    return true;
+  }
+
+ private:
+  std::vector<std::unique_ptr<VideoWriter>> videos;
+};
+
+int renderFrames(const RenderOptions& options, const Pose& base, const Animation* animation) {
   std::string error;
   auto context = OffscreenContext::create(options.width, options.height, &error);
   if (!context) {
@@ -192,29 +229,34 @@ int renderFrames(const RenderOptions& options, const Pose& base) {
     writesScene |= output.kind == OutputKind::Scene;
   if (writesScene) std::fprintf(stderr, "Warning: Ray file may render differently.\n");
 
+  const double secondsPerFrame = animation ? 1 / animation->fps : ExportScene().secondsPerFrame;
+  VideoOutputs videos;
+  if (!videos.start(options, 1 / secondsPerFrame, error)) {
+    report(error);
+    return ExitOutput;
+  }
   FrameDrawer drawer(options.width, options.height);
   FrameWriter writer;
   SceneCollector collector;
-  WalkSequence walk(base[SPEED]);
+  collector.scene.secondsPerFrame = secondsPerFrame;
+  FrameSequence sequence(base, options.walk, animation);
   ProgressBar progress(stderr, !options.quiet, "frame", "fps");
   const int frames = options.endFrame - options.firstFrame;
   for (int frame = options.firstFrame; frame < options.endFrame; ++frame) {
-    Pose pose = base;
-    if (options.walkFrames > 0 && walk.advanceTo(frame)) {
-      pose[WALK] = walk.walkPose().walk;
-      pose[Z_POSITION] = walk.walkPose().zPosition;
-    }
+    const Pose pose = sequence.poseOf(frame);
     bool drawn = false, collected = false;
+    const auto drawnPixels = [&] {
+      if (!drawn) drawer.draw(pose);
+      drawn = true;
+      return readFramePixels(options.width, options.height);
+    };
     for (const RenderOutput& output : options.outputs) {
       const std::string path = formatFramePath(output.pattern, frame);
       switch (output.kind) {
         case OutputKind::Png:
         case OutputKind::Jpeg:
-          if (!drawn) drawer.draw(pose);
-          drawn = true;
           writer.write({path, output.kind == OutputKind::Png ? ".png" : ".jpg", options.jpegQuality,
-                        options.width, options.height,
-                        readFramePixels(options.width, options.height)});
+                        options.width, options.height, drawnPixels()});
           break;
         case OutputKind::Scene:
           if (!drawer.writeScene(pose, path, error)) {
@@ -238,12 +280,17 @@ int renderFrames(const RenderOptions& options, const Pose& base) {
           }
           break;
         }
+        case OutputKind::Mp4:
+        case OutputKind::Webm:
+          break;  // all videos take the frame once, below
       }
     }
+    if (!videos.empty() && !videos.write(drawnPixels())) break;  // finish() says why
     progress.update(frame + 1 - options.firstFrame, frames);
   }
   progress.finish();
-  const std::string failure = writer.finish();
+  std::string failure = writer.finish();
+  if (failure.empty() && !videos.finish(error)) failure = error;
   if (!failure.empty()) {
     report(failure);
     return ExitOutput;
@@ -261,7 +308,25 @@ int renderFrames(const RenderOptions& options, const Pose& base) {
 
 }  // namespace
 
-int runRenderJob(const RenderOptions& options) {
+int runRenderJob(RenderOptions options) {
+  std::optional<Animation> animation;
+  if (!options.animationFile.empty()) {
+    AnimationReadResult read = readAnimationFile(options.animationFile);
+    if (!read.error.empty()) {
+      report(read.error);
+      return ExitInput;
+    }
+    animation = std::move(read.animation);
+    const std::string error = fitFramesToRun(options, animation->frameCount());
+    if (!error.empty()) {
+      report(error);
+      return ExitUsage;
+    }
+  }
+  if (!options.nothingToRender.empty()) {
+    report(options.nothingToRender);
+    return ExitOk;
+  }
   Pose pose = Pose::defaults();
   if (!options.poseFile.empty()) {
     const PoseFileResult read = readPoseFile(options.poseFile);
@@ -281,5 +346,5 @@ int runRenderJob(const RenderOptions& options) {
       return ExitOutput;
     }
   }
-  return renderFrames(options, pose);
+  return renderFrames(options, pose, animation ? &*animation : nullptr);
 }

@@ -37,9 +37,5 @@ int main(int argc, char** argv) {
     std::fputs(controlListText().c_str(), stdout);
     return ExitOk;
   }
-  if (!options.nothingToRender.empty()) {
-    std::fprintf(stderr, "orvane-render: %s\n", options.nothingToRender.c_str());
-    return ExitOk;
-  }
   return runRenderJob(options);
 }
