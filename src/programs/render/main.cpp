@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/RenderOptions.h"
+#include "programs/render/BuiltInTextures.h"
 #include "render/RenderJob.h"
 
 #ifndef ORVANE_VERSION
@@ -36,5 +37,6 @@ int main(int argc, char** argv) {
     std::fputs(controlListText().c_str(), stdout);
     return ExitOk;
   }
+  addBuiltInTextures();
   return runRenderJob(options);
 }
