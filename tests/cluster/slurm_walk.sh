@@ -59,7 +59,7 @@ setpriv --reuid=munge --regid=munge --init-groups munged --foreground \
 daemons+=($!)
 wait_until 30 munged test -S "$work/munge/munge.socket" || { show_logs; fail "munged did not start"; }
 
-# --- Slurm, one node: this machine, with the hardware slurmd finds
+# --- Slurm, one node: this machine (by its loopback address), with the hardware slurmd finds
 host=$(hostname -s)
 node=$(slurmd -C | head -n 1)
 mkdir -p "$work/ctld" "$work/slurmd"
@@ -67,7 +67,7 @@ chown slurm: "$work/ctld" "$work/slurmd"
 export SLURM_CONF=$work/slurm.conf
 cat >"$SLURM_CONF" <<CONF
 ClusterName=orvane-test
-SlurmctldHost=$host
+SlurmctldHost=$host(127.0.0.1)
 SlurmctldPort=$(free_port)
 SlurmdPort=$(free_port)
 SlurmUser=slurm
@@ -88,7 +88,7 @@ JobAcctGatherType=jobacct_gather/none
 AccountingStorageType=accounting_storage/none
 MpiDefault=none
 ReturnToService=2
-$node State=UNKNOWN
+$node NodeAddr=127.0.0.1 State=UNKNOWN
 PartitionName=debug Nodes=$host Default=YES MaxTime=INFINITE State=UP
 CONF
 slurmctld -D -i >"$work/slurmctld.out" 2>&1 &
