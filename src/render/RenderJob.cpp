@@ -11,10 +11,12 @@
 #include <vector>
 
 #include "core/Camera.h"
+#include "core/ExitStatus.h"
 #include "core/Files.h"
 #include "core/GltfDocument.h"
 #include "core/PoseFile.h"
 #include "core/PositionFile.h"
+#include "core/ProgressBar.h"
 #include "core/WalkState.h"
 #include "draw/DrawState.h"
 #include "draw/FrameCapture.h"
@@ -24,7 +26,6 @@
 #include "draw/ViewPass.h"
 #include "render/FrameWriter.h"
 #include "render/OffscreenContext.h"
-#include "render/ProgressBar.h"
 
 namespace {
 
@@ -38,17 +39,26 @@ std::string folderOf(const std::string& path) {
   return slash == 0 ? "/" : path.substr(0, slash);
 }
 
-// Fails early, before any drawing, when a file could not be written where it is asked for.
-bool checkFolder(const std::string& path, std::string& error) {
+// Makes the folder a file goes in, with its missing parents (as mkdir -p does, mode 0777 less
+// the umask), and fails early, before any drawing, when the file could not be written there.
+// Several processes of one batch may make the same folder at once: one that exists by the
+// time mkdir runs is no failure.
+bool makeFolderFor(const std::string& path, std::string& error) {
   const std::string folder = folderOf(path);
-  struct stat info;
-  if (stat(folder.c_str(), &info) != 0) {
-    error = path + ": the folder " + folder + " does not exist; create it first";
-    return false;
-  }
-  if (!S_ISDIR(info.st_mode)) {
-    error = path + ": " + folder + " is not a folder";
-    return false;
+  for (std::size_t end = folder.find('/', 1);; end = folder.find('/', end + 1)) {
+    const std::string part = folder.substr(0, end);
+    struct stat info;
+    if (stat(part.c_str(), &info) != 0 &&
+        (errno != ENOENT || (mkdir(part.c_str(), 0777) != 0 && errno != EEXIST) ||
+         stat(part.c_str(), &info) != 0)) {
+      error = path + ": cannot write in " + folderOf(part) + " (" + std::strerror(errno) + ")";
+      return false;
+    }
+    if (!S_ISDIR(info.st_mode)) {
+      error = path + ": " + part + " is not a folder";
+      return false;
+    }
+    if (end == std::string::npos) break;
   }
   if (access(folder.c_str(), W_OK | X_OK) != 0) {
     error = path + ": cannot write in " + folder + " (" + std::strerror(errno) + ")";
@@ -172,7 +182,7 @@ int renderFrames(const RenderOptions& options, const Pose& base) {
   auto context = OffscreenContext::create(options.width, options.height, &error);
   if (!context) {
     report(error);
-    return ExitRender;
+    return ExitNoOpenGL;
   }
   selectDrawMode(options.mode);
   selectQuality(options.quality);
@@ -186,8 +196,8 @@ int renderFrames(const RenderOptions& options, const Pose& base) {
   FrameWriter writer;
   SceneCollector collector;
   WalkSequence walk(base[SPEED]);
-  ProgressBar progress(!options.quiet && isatty(STDERR_FILENO),
-                       options.endFrame - options.firstFrame);
+  ProgressBar progress(stderr, !options.quiet, "frame", "fps");
+  const int frames = options.endFrame - options.firstFrame;
   for (int frame = options.firstFrame; frame < options.endFrame; ++frame) {
     Pose pose = base;
     if (options.walkFrames > 0 && walk.advanceTo(frame)) {
@@ -230,7 +240,7 @@ int renderFrames(const RenderOptions& options, const Pose& base) {
         }
       }
     }
-    progress.update(frame + 1 - options.firstFrame);
+    progress.update(frame + 1 - options.firstFrame, frames);
   }
   progress.finish();
   const std::string failure = writer.finish();
@@ -266,7 +276,7 @@ int runRenderJob(const RenderOptions& options) {
 
   std::string error;
   for (const RenderOutput& output : options.outputs) {
-    if (!checkFolder(formatFramePath(output.pattern, options.firstFrame), error)) {
+    if (!makeFolderFor(formatFramePath(output.pattern, options.firstFrame), error)) {
       report(error);
       return ExitOutput;
     }
