@@ -9,12 +9,12 @@ source_dir=$2
 . "$(dirname "$0")/walk_common.sh"
 install_missing parallel
 
-export FRAMES=12 SLICE=4 SIZE=320x180 HOSTS=:
+# Three slices, the last one two frames; the two slots race to make the output folder.
+export FRAMES=10 SLICE=4 SIZE=320x180 HOSTS=:
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
 prepare_job_folder
-mkdir -p "$work/job/walk"
 start=$SECONDS
 (cd "$work/job" && bash "$source_dir/docs/cluster/walk-parallel.sh") ||
   fail "walk-parallel.sh failed (status $?)"

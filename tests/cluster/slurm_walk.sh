@@ -11,7 +11,8 @@ source_dir=$2
 become_root "$@"
 install_missing slurm-wlm munge
 
-export FRAMES=12 SLICE=4 SIZE=320x180
+# Three tasks, the last one a short slice of two frames.
+export FRAMES=10 SLICE=4 SIZE=320x180
 tasks=$(((FRAMES + SLICE - 1) / SLICE))
 work=$(mktemp -d)
 chmod 755 "$work"  # the daemons' own users reach their folders inside
@@ -99,8 +100,7 @@ wait_until 60 "the node to be idle" node_idle || { show_logs; sinfo >&2 || true;
 
 # --- The job array, as the README submits it, scaled down by its variables
 prepare_job_folder
-mkdir -p "$work/job/walk"
-export OUT=$work/job/walk/frame_%05d.png
+export OUT=$work/job/walk/frame_%05d.png  # a folder that the tasks make
 start=$SECONDS
 job=$(cd "$work/job" && sbatch --parsable --array=0-$((tasks - 1)) "$source_dir/docs/cluster/walk.sbatch")
 wait_until 600 "job $job" job_gone || { show_logs; fail "the job array did not end"; }
