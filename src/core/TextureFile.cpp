@@ -58,8 +58,7 @@ std::string runningProgramPath() {
   return length > 0 ? std::string(path, length) : std::string();
 }
 
-void addBuiltInTexture(const std::string& fileName, const unsigned char* bytes,
-                       std::size_t size) {
+void addBuiltInTexture(const std::string& fileName, const unsigned char* bytes, std::size_t size) {
   builtInTextures()[fileName] = {bytes, size};
 }
 

@@ -26,8 +26,7 @@ std::string runningProgramPath();
 
 // Gives readModelTexture a copy of a texture file carried inside the program, the last
 // place a bare name is looked up. bytes stay the caller's and must outlive every read.
-void addBuiltInTexture(const std::string& fileName, const unsigned char* bytes,
-                       std::size_t size);
+void addBuiltInTexture(const std::string& fileName, const unsigned char* bytes, std::size_t size);
 
 // readTextureFile for a texture the model names: the working directory's copy wins; a
 // bare name that is missing there is looked up in installedTextureFolders of the running

@@ -27,8 +27,19 @@ stop_all() {
   fi
   local pid
   for pid in "${daemons[@]}"; do kill "$pid" 2>/dev/null || true; done
+  if ! wait_until 30 "the daemons to stop" daemons_stopped; then
+    for pid in "${daemons[@]}"; do kill -KILL "$pid" 2>/dev/null || true; done
+  fi
   for pid in "${daemons[@]}"; do wait "$pid" 2>/dev/null || true; done
   rm -rf "$work"
+}
+# True when every daemon has exited (a zombie, not yet waited for, has exited too).
+daemons_stopped() {
+  local pid
+  for pid in "${daemons[@]}"; do
+    [ -r "/proc/$pid/stat" ] && [ "$(awk '{ print $3 }' "/proc/$pid/stat" 2>/dev/null)" != Z ] && return 1
+  done
+  return 0
 }
 trap stop_all EXIT
 
