@@ -4,8 +4,8 @@
 # parallel when missing.
 # Usage: parallel_walk.sh ORVANE_RENDER SOURCE_DIR
 set -euo pipefail
-render=$1
-source_dir=$2
+render=$(realpath "$1")
+source_dir=$(realpath "$2")
 . "$(dirname "$0")/walk_common.sh"
 install_missing parallel
 

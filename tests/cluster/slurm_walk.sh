@@ -5,8 +5,8 @@
 # (their own ports, sockets, logs and spool), and stops them by pid, also on failure.
 # Usage: slurm_walk.sh ORVANE_RENDER SOURCE_DIR
 set -euo pipefail
-render=$1
-source_dir=$2
+render=$(realpath "$1")
+source_dir=$(realpath "$2")
 . "$(dirname "$0")/walk_common.sh"
 become_root "$@"
 install_missing slurm-wlm munge

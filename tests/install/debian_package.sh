@@ -6,9 +6,9 @@
 # removes every file again. Needs root (or sudo); the package is removed also on failure.
 # Usage: debian_package.sh BUILD_DIR RENDER_PROGRAM TEXTURE_DIR
 set -euo pipefail
-build=$1
-render=$2
-textures=$3
+build=$(realpath "$1")
+render=$(realpath "$2")
+textures=$(realpath "$3")
 fail() { echo "FAIL: $*" >&2; exit 1; }
 if [ "$(id -u)" -ne 0 ]; then
   command -v sudo >/dev/null || fail "run as root, or install sudo: the test installs a package"

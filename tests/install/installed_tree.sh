@@ -3,9 +3,9 @@
 # to a bare folder, draw the same pixels as the build's own run, with no texture warning.
 # Usage: installed_tree.sh BUILD_DIR RENDER_PROGRAM TEXTURE_DIR
 set -euo pipefail
-build=$1
-render=$2
-textures=$3
+build=$(realpath "$1")
+render=$(realpath "$2")
+textures=$(realpath "$3")
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
