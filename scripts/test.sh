@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Sets up what is missing, builds, and runs every test: unit, GL, program, glTF, web and
-# end-to-end tests in the normal build, all but the end-to-end and web tests again with
+# Sets up what is missing, builds, and runs every test: unit, GL, program, glTF, web,
+# end-to-end, install (a fresh prefix, the Debian package) and cluster recipe tests in the
+# normal build, all but the end-to-end, web, install and cluster tests again with
 # AddressSanitizer and UndefinedBehaviorSanitizer, and a bounded fuzzing run of the
 # position file and scene file readers.
 # GUI tests need an X display; without one the whole run goes under xvfb-run.

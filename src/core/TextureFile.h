@@ -15,12 +15,22 @@ TextureRead readTextureFile(const std::string& path, int width, int height,
 
 constexpr unsigned char kMissingTexel = 160;
 
-// Where an installed copy of a texture file lives (the data folder of the installation),
-// read when the working directory has none.
-std::string installedTexturePath(const std::string& fileName);
+// The folders holding installed copies of the texture files, in the order they are tried:
+// the data folder beside the program at programPath (bin/../share/orvane-modeler, so an
+// installation moved or installed under any prefix finds its own), then the folder the
+// build was configured to install into. Without a programPath only the latter.
+std::vector<std::string> installedTextureFolders(const std::string& programPath);
 
-// readTextureFile for a texture the model names: the working directory's copy wins, and a
-// bare name that is missing there falls back to the installed copy.
+// The running program's own path, or "" when the system does not say.
+std::string runningProgramPath();
+
+// Gives readModelTexture a copy of a texture file carried inside the program, the last
+// place a bare name is looked up. bytes stay the caller's and must outlive every read.
+void addBuiltInTexture(const std::string& fileName, const unsigned char* bytes, std::size_t size);
+
+// readTextureFile for a texture the model names: the working directory's copy wins; a
+// bare name that is missing there is looked up in installedTextureFolders of the running
+// program, then among the built-in copies.
 TextureRead readModelTexture(const std::string& fileName, int width, int height,
                              std::vector<unsigned char>& texels);
 

@@ -74,6 +74,71 @@ TEST(TextureFile, ModelTextureComesFromTheWorkingDirectoryFirst) {
   EXPECT_EQ(elsewhere, TextureRead::Missing);  // a path is never replaced by an installed copy
 }
 
+// An installation finds its own data folder from its bin folder, whatever its prefix; the
+// configured folder comes next, once.
+TEST(TextureFile, InstalledFoldersStartBesideTheProgram) {
+  const std::vector<std::string> configuredOnly = installedTextureFolders("");
+  ASSERT_EQ(configuredOnly.size(), 1u);
+  const std::string configured = configuredOnly[0];
+  const std::string configuredPrefix =
+      configured.substr(0, configured.size() - std::string("/share/orvane-modeler").size());
+  struct Case {
+    std::string program;
+    std::vector<std::string> folders;
+  };
+  const Case cases[] = {
+      {"/opt/orvane/bin/orvane-render", {"/opt/orvane/share/orvane-modeler", configured}},
+      {"/home/a/.local/bin/orvane-modeler", {"/home/a/.local/share/orvane-modeler", configured}},
+      {"/srv/x/bin/../bin/orvane-render", {"/srv/x/share/orvane-modeler", configured}},
+      {configuredPrefix + "/bin/orvane-render", {configured}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.program);
+    EXPECT_EQ(installedTextureFolders(c.program), c.folders);
+  }
+}
+
+// Built-in copies come last: a file in the working directory wins, and a built-in copy
+// shorter than the texture leaves grey texels and says so.
+TEST(TextureFile, BuiltInCopyIsTheLastResort) {
+  static const std::string builtIn = patternBytes(18);
+  static const std::string shortBuiltIn = patternBytes(12);
+  addBuiltInTexture("built-in.raw", reinterpret_cast<const unsigned char*>(builtIn.data()),
+                    builtIn.size());
+  addBuiltInTexture("short-built-in.raw",
+                    reinterpret_cast<const unsigned char*>(shortBuiltIn.data()),
+                    shortBuiltIn.size());
+  struct Case {
+    const char* name;
+    bool localCopy;  // the working directory holds a file of that name
+    TextureRead result;
+    std::string texels;
+  };
+  const std::string local = std::string(18, 'L');
+  const Case cases[] = {
+      {"built-in.raw", false, TextureRead::Complete, builtIn},
+      {"built-in.raw", true, TextureRead::Complete, local},
+      {"short-built-in.raw", false, TextureRead::Short,
+       shortBuiltIn + std::string(6, static_cast<char>(kMissingTexel))},
+      {"not-built-in.raw", false, TextureRead::Missing,
+       std::string(18, static_cast<char>(kMissingTexel))},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.name) + (c.localCopy ? " with a local copy" : ""));
+    ScratchDir dir;
+    ASSERT_TRUE(dir.ok());
+    if (c.localCopy) ScratchDir::write(dir.file(c.name), local);
+    char previous[PATH_MAX];
+    ASSERT_NE(getcwd(previous, sizeof previous), nullptr);
+    ASSERT_EQ(chdir(dir.file("").c_str()), 0);
+    std::vector<unsigned char> texels;
+    const TextureRead result = readModelTexture(c.name, 2, 3, texels);
+    ASSERT_EQ(chdir(previous), 0);
+    EXPECT_EQ(result, c.result);
+    EXPECT_EQ(std::string(texels.begin(), texels.end()), c.texels);
+  }
+}
+
 TEST(TextureFile, CompleteReadHasNoMessage) {
   EXPECT_EQ(textureProblemMessage("sample.raw", TextureRead::Complete, 128, 128), "");
 }
@@ -83,6 +148,12 @@ TEST(TextureFile, MessagesNameTheFile) {
       textureProblemMessage("/some/dir/sample.raw", TextureRead::Missing, 128, 128);
   EXPECT_NE(missing.find("/some/dir/sample.raw"), std::string::npos) << missing;
   EXPECT_NE(missing.find("cannot be opened"), std::string::npos) << missing;
+  // A bare name was looked for in every installed folder too, and the message says where.
+  const std::string bare = textureProblemMessage("sample.raw", TextureRead::Missing, 128, 128);
+  for (const std::string& folder : installedTextureFolders(runningProgramPath())) {
+    EXPECT_NE(bare.find(" or as " + folder + "/sample.raw"), std::string::npos) << bare;
+  }
+  EXPECT_EQ(missing.find(" or as "), std::string::npos) << missing;  // a path only there
 
   const std::string shortFile = textureProblemMessage("ground.raw", TextureRead::Short, 128, 64);
   EXPECT_NE(shortFile.find("ground.raw"), std::string::npos) << shortFile;

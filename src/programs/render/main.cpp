@@ -7,6 +7,7 @@
 
 #include "core/ExitStatus.h"
 #include "core/RenderOptions.h"
+#include "programs/render/BuiltInTextures.h"
 #include "render/RenderJob.h"
 
 #ifndef ORVANE_VERSION
@@ -37,5 +38,6 @@ int main(int argc, char** argv) {
     std::fputs(controlListText().c_str(), stdout);
     return ExitOk;
   }
+  addBuiltInTextures();
   return runRenderJob(options);
 }

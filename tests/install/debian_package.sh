@@ -1,0 +1,71 @@
+#!/usr/bin/env bash
+# The Debian package as a user installs it: `cpack -G DEB` makes
+# orvane-modeler_VERSION_amd64.deb with the three programs, the textures and the desktop
+# entry, depending on the package of every library the programs link; apt installs it,
+# the installed orvane-render draws the build's pixels from an empty folder, and dpkg -r
+# removes every file again. Needs root (or sudo); the package is removed also on failure.
+# Usage: debian_package.sh BUILD_DIR RENDER_PROGRAM TEXTURE_DIR
+set -euo pipefail
+build=$(realpath "$1")
+render=$(realpath "$2")
+textures=$(realpath "$3")
+fail() { echo "FAIL: $*" >&2; exit 1; }
+if [ "$(id -u)" -ne 0 ]; then
+  command -v sudo >/dev/null || fail "run as root, or install sudo: the test installs a package"
+  exec sudo "$0" "$@"
+fi
+dpkg-query -W -f='${Status}' orvane-modeler 2>/dev/null | grep -q "install ok installed" &&
+  fail "orvane-modeler is installed on this machine already; the test would replace it (dpkg -r orvane-modeler first)"
+
+work=$(mktemp -d)
+installed=0
+cleanup() {
+  [ $installed -eq 1 ] && dpkg -r orvane-modeler >/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+# --- The package
+start=$SECONDS
+cpack -G DEB --config "$build/CPackConfig.cmake" -B "$work/package" >"$work/cpack.log" 2>&1 ||
+  { cat "$work/cpack.log" >&2; fail "cpack -G DEB failed"; }
+echo "cpack -G DEB: $((SECONDS - start)) s"
+debs=("$work"/package/orvane-modeler_*_amd64.deb)
+[ ${#debs[@]} -eq 1 ] && [ -f "${debs[0]}" ] || fail "no single orvane-modeler_VERSION_amd64.deb: $(ls "$work/package")"
+deb=${debs[0]}
+contents=$(dpkg-deb -c "$deb" | awk '{print $NF}')
+for file in usr/bin/orvane-modeler usr/bin/orvane-render usr/bin/orvane-trace \
+  usr/share/orvane-modeler/sample.raw usr/share/orvane-modeler/ground.raw \
+  usr/share/applications/orvane-modeler.desktop; do
+  grep -qx "./$file" <<<"$contents" || fail "the package has no /$file"
+done
+
+# Every library a program links comes from a package the package depends on.
+depends=" $(dpkg-deb -f "$deb" Depends | sed -E 's/\([^)]*\)//g; s/[,|]/ /g') "
+programs=("$build/run/orvane-modeler" "$render" "$(dirname "$render")/../trace/orvane-trace")
+for library in $(for p in "${programs[@]}"; do readelf -d "$p"; done | sed -n 's/.*NEEDED.*\[\(.*\)\]/\1/p' | sort -u); do
+  path=$(ldconfig -p | awk -v l="$library" '$1 == l && /x86-64/ && !found { print $NF; found = 1 }')
+  owner=$(dpkg -S "$path" 2>/dev/null || dpkg -S "$(readlink -f "$path")") || fail "no package owns $library"
+  owner=${owner%%:*}
+  [[ "$depends" == *" $owner "* ]] || fail "Depends lacks $owner, which gives $library: $depends"
+done
+
+# --- Installed, run, removed
+DEBIAN_FRONTEND=noninteractive apt-get install -y -q -o DPkg::Lock::Timeout=120 "$deb" >"$work/apt.log" 2>&1 ||
+  { cat "$work/apt.log" >&2; fail "apt-get install $deb failed"; }
+installed=1
+mkdir "$work/empty"
+(cd "$textures" && "$render" -o "$work/build.png" --quiet)
+(cd "$work/empty" && /usr/bin/orvane-render -o "$work/installed.png" --quiet 2>"$work/stderr") ||
+  fail "/usr/bin/orvane-render failed: $(cat "$work/stderr")"
+[ ! -s "$work/stderr" ] || fail "/usr/bin/orvane-render wrote to standard error: $(cat "$work/stderr")"
+cmp "$work/build.png" "$work/installed.png" || fail "/usr/bin/orvane-render draws other pixels than the build"
+[ -z "$(ls -A "$work/empty")" ] || fail "the empty folder gained files: $(ls -A "$work/empty")"
+/usr/bin/orvane-trace --help >/dev/null || fail "/usr/bin/orvane-trace does not run"
+if ldd /usr/bin/orvane-modeler | grep "not found"; then fail "/usr/bin/orvane-modeler lacks a library"; fi
+
+files=$(dpkg -L orvane-modeler | grep -E '^/usr/(bin|share/orvane-modeler|share/applications)/.')
+dpkg -r orvane-modeler >/dev/null
+installed=0
+for file in $files; do [ ! -e "$file" ] || fail "dpkg -r left $file"; done
+echo "$(basename "$deb"): installed, drew the build's pixels, removed cleanly"
