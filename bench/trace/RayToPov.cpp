@@ -84,13 +84,13 @@ int main(int argc, char** argv) {
   }
   for (const SceneShape& shape : scene.shapes) {
     switch (shape.kind) {
-      case ShapeKind::Sphere:
+      case SurfaceShape::Sphere:
         out << "sphere { <0, 0, 0>, 1 ";
         break;
-      case ShapeKind::Box:
+      case SurfaceShape::Box:
         out << "box { <-0.5, -0.5, -0.5>, <0.5, 0.5, 0.5> ";
         break;
-      case ShapeKind::Cone:
+      case SurfaceShape::Cylinder:
         out << "cone { <0, 0, 0>, " << shape.bottomRadius << ", <0, 0, " << shape.height << ">, "
             << shape.topRadius << " ";
         break;
