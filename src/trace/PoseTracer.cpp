@@ -1,0 +1,246 @@
+#include "trace/PoseTracer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+#include "trace/PoseScene.h"
+#include "trace/SampleHash.h"
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+// The view's projection: gluPerspective(30, aspect, 1, 100).
+constexpr double kFieldOfViewDegrees = 30;
+constexpr double kNearPlane = 1, kFarPlane = 100;
+
+// Sample dimensions; each light's shadow rays take one of their own after these.
+enum Dimension : std::uint64_t { kFilm = 0, kLens = 1, kLights = 2 };
+// Shading a mirrored ray draws from dimensions this far on, apart from the direct ones.
+constexpr std::uint64_t kMirroredDimensions = 64;
+
+Vec3 vec(const double v[3]) { return {v[0], v[1], v[2]}; }
+Vec3 vec(const float v[3]) { return {v[0], v[1], v[2]}; }
+
+Vec3 clamped(const Vec3& c) {
+  return {std::clamp(c.x, 0.0, 1.0), std::clamp(c.y, 0.0, 1.0), std::clamp(c.z, 0.0, 1.0)};
+}
+
+// Not-a-number and infinities never reach a pixel: they count as black.
+unsigned char toByte(double value) {
+  if (!std::isfinite(value)) return 0;
+  return static_cast<unsigned char>(std::lround(std::clamp(value, 0.0, 1.0) * 255));
+}
+
+// Two unit vectors at right angles to unit n and to each other.
+void perpendiculars(const Vec3& n, Vec3* a, Vec3* b) {
+  const Vec3 other = std::fabs(n.x) < 0.9 ? Vec3(1, 0, 0) : Vec3(0, 1, 0);
+  *a = normalized(cross(n, other));
+  *b = cross(n, *a);
+}
+
+// The camera of gluLookAt(eye, lookAt, up) with the view's projection, plus a thin lens
+// focused on the look-at point. A ray's direction has a forward component of 1, so its t
+// is the depth OpenGL clips against.
+class PoseCamera {
+ public:
+  PoseCamera(const ExportCamera& camera, int width, int height, double aperture)
+      : eye_(vec(camera.eye)), width_(width), height_(height), lensRadius_(aperture / 2) {
+    Vec3 toLookAt = vec(camera.lookAt) - eye_;
+    focus_ = length(toLookAt);
+    // The eye on the look-at point has no view direction: look down -z rather than fail.
+    if (!(focus_ > 1e-12) || !std::isfinite(focus_)) toLookAt = {0, 0, -1}, focus_ = 1;
+    forward_ = normalized(toLookAt);
+    right_ = cross(forward_, vec(camera.up));
+    if (!(length(right_) > 1e-12)) perpendiculars(forward_, &right_, &up_);
+    right_ = normalized(right_);
+    up_ = cross(right_, forward_);
+    halfHeight_ = std::tan(kFieldOfViewDegrees / 2 * kPi / 180);
+    halfWidth_ = halfHeight_ * width / std::max(height, 1);
+  }
+
+  // Through picture position (x, y), y from the bottom; lens in [0, 1)².
+  Ray rayThrough(double x, double y, SampleHash::Pair lens) const {
+    const Vec3 direction = forward_ + right_ * ((2 * x / width_ - 1) * halfWidth_) +
+                           up_ * ((2 * y / height_ - 1) * halfHeight_);
+    if (lensRadius_ <= 0) return {eye_, direction};
+    // A uniform point of the lens disc; the ray still passes its pixel's point at the
+    // focus depth.
+    const double r = lensRadius_ * std::sqrt(lens.u), angle = 2 * kPi * lens.v;
+    const Vec3 offset = right_ * (r * std::cos(angle)) + up_ * (r * std::sin(angle));
+    const Vec3 through = direction * focus_ - offset;
+    return {eye_ + offset, through * (1 / dot(through, forward_))};
+  }
+
+ private:
+  Vec3 eye_, forward_, right_, up_;
+  double focus_ = 1;
+  double halfWidth_ = 1, halfHeight_ = 1;
+  int width_, height_;
+  double lensRadius_;
+};
+
+// The texel colour at (s, t) as OpenGL magnifies a texture: bilinear between the four
+// nearest texel centres, repeating at the edges (GL_LINEAR, GL_REPEAT).
+Vec3 bilinear(const TextureImage& image, double s, double t) {
+  const double u = s * image.width - 0.5, v = t * image.height - 0.5;
+  const double u0 = std::floor(u), v0 = std::floor(v);
+  const double fu = u - u0, fv = v - v0;
+  auto wrap = [](double i, int n) {
+    const long long k = static_cast<long long>(i) % n;
+    return static_cast<int>(k < 0 ? k + n : k);
+  };
+  const int x0 = wrap(u0, image.width), x1 = wrap(u0 + 1, image.width);
+  const int y0 = wrap(v0, image.height), y1 = wrap(v0 + 1, image.height);
+  auto texel = [&](int x, int y) {
+    const unsigned char* p = &image.texels[(static_cast<std::size_t>(y) * image.width + x) * 3];
+    return Vec3(p[0], p[1], p[2]) * (1.0 / 255);
+  };
+  return (texel(x0, y0) * (1 - fu) + texel(x1, y0) * fu) * (1 - fv) +
+         (texel(x0, y1) * (1 - fu) + texel(x1, y1) * fu) * fv;
+}
+
+// Secondary rays start a little off the surface, on the side they leave by, so that the
+// surface never shadows itself through rounding.
+Vec3 offsetFrom(const Vec3& point, const Vec3& normal) {
+  const double scale = 1 + std::max({std::fabs(point.x), std::fabs(point.y), std::fabs(point.z)});
+  return point + normal * (1e-7 * scale);
+}
+
+class PoseShader {
+ public:
+  PoseShader(const PoseScene& scene, const PoseTraceSettings& settings)
+      : scene_(scene), settings_(settings) {}
+
+  // The colour seen along the ray between tMin and tMax; black where it meets nothing.
+  Vec3 colour(const Ray& ray, double tMin, double tMax, std::uint64_t pixel, std::uint64_t sample,
+              bool mirrored, long long& rays) const {
+    ++rays;
+    ShapeHit hit;
+    int index = -1;
+    if (!scene_.bvh().closestHit(ray, tMin, tMax, &hit, &index)) return {};
+    const Primitive& primitive = scene_.primitives()[index];
+    const PlacedSurface& surface = scene_.surface(index);
+    const Primitive::SurfacePoint at = primitive.surfaceAt(ray, hit);
+    const Vec3 point = ray.origin + ray.direction * hit.t;
+    Vec3 normal = at.normal;
+    if (dot(normal, ray.direction) > 0) normal = -normal;  // the side the ray sees
+    const Vec3 start = offsetFrom(point, normal);
+    const std::uint64_t dimensions = mirrored ? kMirroredDimensions : 0;
+
+    // OpenGL's lighting (GL_LIGHT_MODEL_LOCAL_VIEWER off): emission and ambient, then for
+    // each light facing the surface diffuse · N·L + specular · (N·H)^shininess with H
+    // halfway between the light and eye space's +z, which is world +z here because the
+    // viewing transform sits on the projection. The sum is clamped, then the texture
+    // modulates it (GL_MODULATE).
+    Vec3 lit = vec(surface.emission);
+    const Vec3 diffuse = vec(surface.diffuse);
+    for (std::size_t i = 0; i < scene_.lights().size(); ++i) {
+      const LightSource& light = scene_.lights()[i];
+      const Vec3 position(light.position[0], light.position[1], light.position[2]);
+      const bool directional = light.position[3] == 0;
+      const Vec3 toLight = normalized(directional ? position : position - point);
+      const double facing = dot(normal, toLight);
+      if (!(facing > 0)) continue;
+      const double reach = directional ? INFINITY : length(position - point);
+      const double seen = visibility(start, toLight, reach, pixel, sample,
+                                     dimensions + kLights + i, rays);
+      if (seen == 0) continue;
+      const Vec3 halfway = normalized(toLight + Vec3(0, 0, 1));
+      const double nh = dot(normal, halfway);
+      const double highlight = nh > 0 ? std::pow(nh, double{surface.shininess}) : 0;
+      lit += (diffuse * vec(light.colour) * facing +
+              vec(light.specular) * (surface.specular * highlight)) *
+             seen;
+    }
+    Vec3 result = clamped(lit);
+    if (const TextureImage* image = scene_.texture(index)) result = result * bilinear(*image, at.s, at.t);
+
+    // The model's one box is its floor.
+    if (!mirrored && settings_.floorReflection > 0 && primitive.kind() == SurfaceShape::Box) {
+      const Vec3 reflected = ray.direction - normal * (2 * dot(ray.direction, normal));
+      result += colour({start, reflected}, 0, INFINITY, pixel, sample, true, rays) *
+                settings_.floorReflection;
+    }
+    return result;
+  }
+
+ private:
+  // The fraction of the light the point sees: 1 or 0 for a hard shadow, the share of
+  // unblocked rays over the light's disc for a soft one.
+  double visibility(const Vec3& start, const Vec3& toLight, double reach, std::uint64_t pixel,
+                    std::uint64_t sample, std::uint64_t dimension, long long& rays) const {
+    switch (settings_.shadows) {
+      case ShadowKind::None:
+        return 1;
+      case ShadowKind::Hard:
+        ++rays;
+        return scene_.bvh().anyHit({start, toLight}, 0, reach) ? 0 : 1;
+      case ShadowKind::Soft:
+        break;
+    }
+    Vec3 a, b;
+    perpendiculars(toLight, &a, &b);
+    const double radius = std::tan(settings_.softShadowDegrees / 2 * kPi / 180);
+    const int n = settings_.shadowRays;
+    // Stratified over the disc: ray k in its own ring of equal area, at an angle that
+    // advances by the golden angle from a per-sample start.
+    const SampleHash::Pair start0 = SampleHash::draw2D(pixel, sample, dimension);
+    int open = 0;
+    for (int k = 0; k < n; ++k) {
+      const double jitter = SampleHash::draw2D(pixel, sample * 4096 + k, dimension).u;
+      const double r = radius * std::sqrt((k + jitter) / n);
+      const double angle = 2 * kPi * (start0.v + k * 0.6180339887498949);
+      const Vec3 direction = toLight + (a * std::cos(angle) + b * std::sin(angle)) * r;
+      ++rays;
+      if (!scene_.bvh().anyHit({start, direction}, 0, reach)) ++open;
+    }
+    return static_cast<double>(open) / n;
+  }
+
+  const PoseScene& scene_;
+  const PoseTraceSettings& settings_;
+};
+
+}  // namespace
+
+std::vector<unsigned char> tracePose(const ExportScene& scene, const ExportFrame& frame,
+                                     const PoseTraceSettings& settings,
+                                     const RenderProgress& progress, RenderStats* stats) {
+  const PoseScene poseScene(scene, frame);
+  const PoseCamera camera(poseScene.camera(), settings.width, settings.height, settings.aperture);
+  const PoseShader shader(poseScene, settings);
+  std::vector<unsigned char> pixels(static_cast<std::size_t>(settings.width) * settings.height * 3);
+  const int n = std::max(1, settings.samples);
+
+  auto tile = [&](int x0, int y0, int x1, int y1) {
+    long long rays = 0;
+    for (int y = y0; y < y1; ++y) {
+      for (int x = x0; x < x1; ++x) {
+        const std::uint64_t pixel = static_cast<std::uint64_t>(y) * settings.width + x;
+        Vec3 sum;
+        for (int j = 0; j < n; ++j) {
+          for (int i = 0; i < n; ++i) {
+            // One sample in each cell of an n x n grid over the pixel, jittered when n > 1.
+            const std::uint64_t sample = static_cast<std::uint64_t>(j) * n + i;
+            SampleHash::Pair film{0.5, 0.5};
+            if (n > 1) film = SampleHash::draw2D(pixel, sample, kFilm);
+            const Ray ray = camera.rayThrough(x + (i + film.u) / n, y + (j + film.v) / n,
+                                              SampleHash::draw2D(pixel, sample, kLens));
+            sum += shader.colour(ray, kNearPlane, kFarPlane, pixel, sample, false, rays);
+          }
+        }
+        sum = sum * (1.0 / (n * n));
+        unsigned char* out = &pixels[pixel * 3];
+        out[0] = toByte(sum.x);
+        out[1] = toByte(sum.y);
+        out[2] = toByte(sum.z);
+      }
+    }
+    return rays;
+  };
+  const long long rays = forEachTile(settings.width, settings.height, settings.threads, tile,
+                                     progress);
+  if (stats) stats->rays = rays;
+  return pixels;
+}
