@@ -6,6 +6,7 @@
 
 #include "core/Camera.h"
 #include "core/DrawSettings.h"
+#include "core/PoseTraceSettings.h"
 
 // The command line of orvane-render, read into what to draw and where to write it.
 
@@ -23,6 +24,10 @@ struct RenderOutput {
   OutputKind kind;
 };
 
+// What makes an image output's pictures: the modeler's OpenGL drawing, or the tracer
+// lighting the same collected scene as the modeler does.
+enum class RenderEngine { OpenGL, Trace };
+
 struct RenderOptions {
   std::string poseFile;  // empty: the default pose
   std::vector<RenderOutput> outputs;
@@ -37,6 +42,8 @@ struct RenderOptions {
   int firstFrame = 0;  // --frames A:B renders frames A to B - 1
   int endFrame = 0;    // one past the last frame to render
   bool quiet = false;
+  RenderEngine engine = RenderEngine::OpenGL;
+  PoseTraceSettings trace;  // with RenderEngine::Trace; its size is width and height
   bool help = false, version = false, listControls = false;
 };
 

@@ -25,6 +25,7 @@
 #include "render/FrameWriter.h"
 #include "render/OffscreenContext.h"
 #include "render/ProgressBar.h"
+#include "trace/PoseTracer.h"
 
 namespace {
 
@@ -87,6 +88,23 @@ class FrameDrawer {
     DrawState::current().sceneSink = &collector;
     draw(pose);
     DrawState::current().sceneSink = nullptr;
+  }
+
+  // The pose's picture from the chosen engine, RGB rows bottom first.
+  std::vector<unsigned char> picture(const Pose& pose, const RenderOptions& options) {
+    switch (options.engine) {
+      case RenderEngine::OpenGL:
+        draw(pose);
+        return readFramePixels(width, height);
+      case RenderEngine::Trace: {
+        SceneCollector collector;
+        collect(pose, collector);
+        PoseTraceSettings settings = options.trace;
+        settings.width = width, settings.height = height;
+        return tracePose(collector.scene, collector.scene.frames.back(), settings);
+      }
+    }
+    return {};
   }
 
   // The same pass with the scene file open: every primitive writes its group instead.
@@ -194,30 +212,27 @@ int renderFrames(const RenderOptions& options, const Pose& base) {
       pose[WALK] = walk.walkPose().walk;
       pose[Z_POSITION] = walk.walkPose().zPosition;
     }
-    bool drawn = false, collected = false;
+    std::vector<unsigned char> pixels;  // the frame's picture, once made
+    bool collected = false;
     for (const RenderOutput& output : options.outputs) {
       const std::string path = formatFramePath(output.pattern, frame);
       switch (output.kind) {
         case OutputKind::Png:
         case OutputKind::Jpeg:
-          if (!drawn) drawer.draw(pose);
-          drawn = true;
+          if (pixels.empty()) pixels = drawer.picture(pose, options);
           writer.write({path, output.kind == OutputKind::Png ? ".png" : ".jpg", options.jpegQuality,
-                        options.width, options.height,
-                        readFramePixels(options.width, options.height)});
+                        options.width, options.height, pixels});
           break;
         case OutputKind::Scene:
           if (!drawer.writeScene(pose, path, error)) {
             report(error);
             return ExitOutput;
           }
-          drawn = false;  // the export pass drew nothing into the frame
           break;
         case OutputKind::Glb:
         case OutputKind::Gltf:
           if (!collected) drawer.collect(pose, collector);
           collected = true;
-          drawn = false;  // the collecting pass drew nothing into the frame
           break;
         case OutputKind::Pose: {
           const std::vector<double> values(pose.controls.begin(), pose.controls.end());

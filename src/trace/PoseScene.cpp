@@ -24,6 +24,11 @@ bool tracable(const std::array<double, 12>& m, const PlacedSurface& surface) {
 
 PoseScene::PoseScene(const ExportScene& scene, const ExportFrame& frame)
     : lights_(frame.lights), camera_(scene.camera) {
+  for (const TextureImage& image : scene.textures) {
+    const bool complete = image.width > 0 && image.height > 0 &&
+                          image.texels.size() == std::size_t{3} * image.width * image.height;
+    textures_.push_back(complete ? std::make_unique<MipmappedTexture>(image) : nullptr);
+  }
   primitives_.reserve(frame.surfaces.size());
   for (const PlacedSurface& surface : frame.surfaces) {
     SceneShape shape;
@@ -43,14 +48,13 @@ PoseScene::PoseScene(const ExportScene& scene, const ExportFrame& frame)
     shape.material.shininess = surface.shininess / 128;
     primitives_.emplace_back(shape);
     surfaces_.push_back(&surface);
-    const TextureImage* image = nullptr;
-    for (const TextureImage& candidate : scene.textures) {
-      if (!surface.texture.empty() && candidate.name == surface.texture &&
-          candidate.width > 0 && candidate.height > 0) {
-        image = &candidate;
+    const MipmappedTexture* texture = nullptr;
+    for (std::size_t i = 0; i < scene.textures.size(); ++i) {
+      if (!surface.texture.empty() && scene.textures[i].name == surface.texture) {
+        texture = textures_[i].get();
       }
     }
-    textures_.push_back(image);
+    textureOf_.push_back(texture);
   }
   bvh_ = std::make_unique<Bvh>(primitives_, BvhLayout::SurfaceArea);
 }

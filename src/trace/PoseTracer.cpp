@@ -59,6 +59,10 @@ class PoseCamera {
     halfWidth_ = halfHeight_ * width / std::max(height, 1);
   }
 
+  // How a ray's direction changes from one pixel to the next, across and up.
+  Vec3 pixelAcross() const { return right_ * (2 * halfWidth_ / width_); }
+  Vec3 pixelUp() const { return up_ * (2 * halfHeight_ / height_); }
+
   // Through picture position (x, y), y from the bottom; lens in [0, 1)².
   Ray rayThrough(double x, double y, SampleHash::Pair lens) const {
     const Vec3 direction = forward_ + right_ * ((2 * x / width_ - 1) * halfWidth_) +
@@ -80,26 +84,6 @@ class PoseCamera {
   double lensRadius_;
 };
 
-// The texel colour at (s, t) as OpenGL magnifies a texture: bilinear between the four
-// nearest texel centres, repeating at the edges (GL_LINEAR, GL_REPEAT).
-Vec3 bilinear(const TextureImage& image, double s, double t) {
-  const double u = s * image.width - 0.5, v = t * image.height - 0.5;
-  const double u0 = std::floor(u), v0 = std::floor(v);
-  const double fu = u - u0, fv = v - v0;
-  auto wrap = [](double i, int n) {
-    const long long k = static_cast<long long>(i) % n;
-    return static_cast<int>(k < 0 ? k + n : k);
-  };
-  const int x0 = wrap(u0, image.width), x1 = wrap(u0 + 1, image.width);
-  const int y0 = wrap(v0, image.height), y1 = wrap(v0 + 1, image.height);
-  auto texel = [&](int x, int y) {
-    const unsigned char* p = &image.texels[(static_cast<std::size_t>(y) * image.width + x) * 3];
-    return Vec3(p[0], p[1], p[2]) * (1.0 / 255);
-  };
-  return (texel(x0, y0) * (1 - fu) + texel(x1, y0) * fu) * (1 - fv) +
-         (texel(x0, y1) * (1 - fu) + texel(x1, y1) * fu) * fv;
-}
-
 // Secondary rays start a little off the surface, on the side they leave by, so that the
 // surface never shadows itself through rounding.
 Vec3 offsetFrom(const Vec3& point, const Vec3& normal) {
@@ -109,10 +93,12 @@ Vec3 offsetFrom(const Vec3& point, const Vec3& normal) {
 
 class PoseShader {
  public:
-  PoseShader(const PoseScene& scene, const PoseTraceSettings& settings)
-      : scene_(scene), settings_(settings) {}
+  PoseShader(const PoseScene& scene, const PoseCamera& camera, const PoseTraceSettings& settings)
+      : scene_(scene), camera_(camera), settings_(settings) {}
 
   // The colour seen along the ray between tMin and tMax; black where it meets nothing.
+  // A camera ray is not mirrored; its neighbours a pixel across and up set how much
+  // of a texture one pixel covers.
   Vec3 colour(const Ray& ray, double tMin, double tMax, std::uint64_t pixel, std::uint64_t sample,
               bool mirrored, long long& rays) const {
     ++rays;
@@ -154,7 +140,10 @@ class PoseShader {
              seen;
     }
     Vec3 result = clamped(lit);
-    if (const TextureImage* image = scene_.texture(index)) result = result * bilinear(*image, at.s, at.t);
+    if (const MipmappedTexture* texture = scene_.texture(index)) {
+      const double footprint = mirrored ? 0 : texelFootprint(primitive, ray, hit, point, at);
+      result = result * texture->sample(at.s, at.t, footprint);
+    }
 
     // The model's one box is its floor.
     if (!mirrored && settings_.floorReflection > 0 && primitive.kind() == SurfaceShape::Box) {
@@ -166,6 +155,27 @@ class PoseShader {
   }
 
  private:
+  // How far in texture coordinates one pixel spans at the hit: from the texture
+  // coordinates where the rays through the next pixels across and up meet the hit's
+  // tangent plane, as OpenGL's derivatives of s and t over the screen.
+  double texelFootprint(const Primitive& primitive, const Ray& ray, const ShapeHit& hit,
+                        const Vec3& point, const Primitive::SurfacePoint& at) const {
+    double footprint = 0;
+    for (const Vec3& step : {camera_.pixelAcross(), camera_.pixelUp()}) {
+      const Vec3 direction = ray.direction + step;
+      const double along = dot(direction, at.normal);
+      if (along == 0) continue;
+      const Vec3 near = ray.origin + direction * (dot(point - ray.origin, at.normal) / along);
+      double s, t;
+      primitive.textureAt(near, hit.part, &s, &t);
+      double ds = s - at.s;
+      ds -= std::round(ds);  // across the seam where s wraps from 0 to 1
+      const double dt = t - at.t;
+      footprint = std::max(footprint, std::hypot(ds, dt));
+    }
+    return footprint;
+  }
+
   // The fraction of the light the point sees: 1 or 0 for a hard shadow, the share of
   // unblocked rays over the light's disc for a soft one.
   double visibility(const Vec3& start, const Vec3& toLight, double reach, std::uint64_t pixel,
@@ -199,6 +209,7 @@ class PoseShader {
   }
 
   const PoseScene& scene_;
+  const PoseCamera& camera_;
   const PoseTraceSettings& settings_;
 };
 
@@ -209,7 +220,7 @@ std::vector<unsigned char> tracePose(const ExportScene& scene, const ExportFrame
                                      const RenderProgress& progress, RenderStats* stats) {
   const PoseScene poseScene(scene, frame);
   const PoseCamera camera(poseScene.camera(), settings.width, settings.height, settings.aperture);
-  const PoseShader shader(poseScene, settings);
+  const PoseShader shader(poseScene, camera, settings);
   std::vector<unsigned char> pixels(static_cast<std::size_t>(settings.width) * settings.height * 3);
   const int n = std::max(1, settings.samples);
 

@@ -87,34 +87,52 @@ bool Primitive::intersect(const Ray& ray, double tMin, double tMax, ShapeHit* hi
   return false;
 }
 
-Primitive::SurfacePoint Primitive::surfaceAt(const Ray& ray, const ShapeHit& hit) const {
-  const Vec3 p = toLocalPoint(ray.origin) + toLocalDirection(ray.direction) * hit.t;
+// GLU's texture coordinates at a point in the shape's own space.
+void Primitive::localTexture(const Vec3& p, int part, double* s, double* t) const {
   // GLU's angle about z: 0 on +y, growing towards +x; s runs from 1 down to 0 around it.
   const auto aroundZ = [&] {
     const double angle = std::atan2(p.x, p.y);
     return 1 - (angle < 0 ? angle + 2 * kPi : angle) / (2 * kPi);
   };
+  *s = *t = 0;
+  switch (kind_) {
+    case SurfaceShape::Sphere:
+      *s = aroundZ();
+      *t = 1 - std::acos(std::clamp(p.z / length(p), -1.0, 1.0)) / kPi;  // 1 at +z, 0 at -z
+      break;
+    case SurfaceShape::Box:
+      break;
+    case SurfaceShape::Cylinder:
+      if (part == 0) {
+        *s = aroundZ();
+        *t = p.z / height_;
+      } else {  // a cap: the disc's radius spans half the texture about its centre
+        const double radius = part == 1 ? bottom_ : top_;
+        *s = 0.5 + p.x / (2 * radius);
+        *t = 0.5 + p.y / (2 * radius);
+      }
+      break;
+  }
+}
+
+void Primitive::textureAt(const Vec3& point, int part, double* s, double* t) const {
+  localTexture(toLocalPoint(point), part, s, t);
+}
+
+Primitive::SurfacePoint Primitive::surfaceAt(const Ray& ray, const ShapeHit& hit) const {
+  const Vec3 p = toLocalPoint(ray.origin) + toLocalDirection(ray.direction) * hit.t;
   SurfacePoint point;
+  localTexture(p, hit.part, &point.s, &point.t);
   Vec3 local;
   switch (kind_) {
     case SurfaceShape::Sphere:
       local = unitSphereNormal(p);
-      point.s = aroundZ();
-      point.t = 1 - std::acos(std::clamp(p.z, -1.0, 1.0)) / kPi;  // 1 at +z, 0 at -z
       break;
     case SurfaceShape::Box:
       local = unitBoxNormal(hit.part);
       break;
     case SurfaceShape::Cylinder:
       local = coneNormal(p, hit.part, height_, bottom_, top_);
-      if (hit.part == 0) {
-        point.s = aroundZ();
-        point.t = p.z / height_;
-      } else {  // a cap: the disc's radius spans half the texture about its centre
-        const double radius = hit.part == 1 ? bottom_ : top_;
-        point.s = 0.5 + p.x / (2 * radius);
-        point.t = 0.5 + p.y / (2 * radius);
-      }
       break;
   }
   // Normals go back with the transpose of the world-to-local matrix.

@@ -29,10 +29,14 @@ class Primitive {
     double s = 0, t = 0;
   };
   SurfacePoint surfaceAt(const Ray& ray, const ShapeHit& hit) const;
+  // The texture coordinates of a world point on or near the surface part a hit crossed,
+  // for the texture's footprint between neighbouring pixels.
+  void textureAt(const Vec3& point, int part, double* s, double* t) const;
 
  private:
   Vec3 toLocalPoint(const Vec3& p) const;
   Vec3 toLocalDirection(const Vec3& d) const;
+  void localTexture(const Vec3& local, int part, double* s, double* t) const;
 
   SurfaceShape kind_;
   std::array<double, 12> worldToLocal_;  // first three rows of the inverse placement
