@@ -38,9 +38,10 @@ struct RenderOptions {
   std::vector<std::pair<int, double>> settings;  // --set, control index and value, in order
   bool cameraGiven = false;
   CameraPose camera;
-  int walkFrames = 0;  // --walk N; 0 draws the pose once
-  int firstFrame = 0;  // --frames A:B renders frames A to B - 1
-  int endFrame = 0;    // one past the last frame to render
+  int walkFrames = 0;           // --walk N; 0 draws the pose once
+  int firstFrame = 0;           // --frames A:B renders frames A to B - 1
+  int endFrame = 0;             // one past the last frame to render, at most the end of the walk
+  std::string nothingToRender;  // why, when --frames starts past the end of the walk
   bool quiet = false;
   RenderEngine engine = RenderEngine::OpenGL;
   PoseTraceSettings trace;  // with RenderEngine::Trace; its size is width and height
@@ -63,6 +64,3 @@ bool hasFramePlaceholder(const std::string& pattern);
 // The table printed by --list-controls, and the text of --help.
 std::string controlListText();
 std::string renderUsageText();
-
-// Exit statuses, as --help lists them.
-enum RenderExit { ExitOk = 0, ExitUsage = 2, ExitInput = 3, ExitOutput = 4, ExitRender = 5 };

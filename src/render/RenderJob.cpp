@@ -11,10 +11,12 @@
 #include <vector>
 
 #include "core/Camera.h"
+#include "core/ExitStatus.h"
 #include "core/Files.h"
 #include "core/GltfDocument.h"
 #include "core/PoseFile.h"
 #include "core/PositionFile.h"
+#include "core/ProgressBar.h"
 #include "core/WalkState.h"
 #include "draw/DrawState.h"
 #include "draw/FrameCapture.h"
@@ -24,7 +26,6 @@
 #include "draw/ViewPass.h"
 #include "render/FrameWriter.h"
 #include "render/OffscreenContext.h"
-#include "render/ProgressBar.h"
 #include "trace/PoseTracer.h"
 
 namespace {
@@ -39,17 +40,26 @@ std::string folderOf(const std::string& path) {
   return slash == 0 ? "/" : path.substr(0, slash);
 }
 
-// Fails early, before any drawing, when a file could not be written where it is asked for.
-bool checkFolder(const std::string& path, std::string& error) {
+// Makes the folder a file goes in, with its missing parents (as mkdir -p does, mode 0777 less
+// the umask), and fails early, before any drawing, when the file could not be written there.
+// Several processes of one batch may make the same folder at once: one that exists by the
+// time mkdir runs is no failure.
+bool makeFolderFor(const std::string& path, std::string& error) {
   const std::string folder = folderOf(path);
-  struct stat info;
-  if (stat(folder.c_str(), &info) != 0) {
-    error = path + ": the folder " + folder + " does not exist; create it first";
-    return false;
-  }
-  if (!S_ISDIR(info.st_mode)) {
-    error = path + ": " + folder + " is not a folder";
-    return false;
+  for (std::size_t end = folder.find('/', 1);; end = folder.find('/', end + 1)) {
+    const std::string part = folder.substr(0, end);
+    struct stat info;
+    if (stat(part.c_str(), &info) != 0 &&
+        (errno != ENOENT || (mkdir(part.c_str(), 0777) != 0 && errno != EEXIST) ||
+         stat(part.c_str(), &info) != 0)) {
+      error = path + ": cannot write in " + folderOf(part) + " (" + std::strerror(errno) + ")";
+      return false;
+    }
+    if (!S_ISDIR(info.st_mode)) {
+      error = path + ": " + part + " is not a folder";
+      return false;
+    }
+    if (end == std::string::npos) break;
   }
   if (access(folder.c_str(), W_OK | X_OK) != 0) {
     error = path + ": cannot write in " + folder + " (" + std::strerror(errno) + ")";
@@ -91,7 +101,9 @@ class FrameDrawer {
   }
 
   // The pose's picture from the chosen engine, RGB rows bottom first.
-  std::vector<unsigned char> picture(const Pose& pose, const RenderOptions& options) {
+  // progress follows a traced frame's tiles.
+  std::vector<unsigned char> picture(const Pose& pose, const RenderOptions& options,
+                                     const RenderProgress& progress) {
     switch (options.engine) {
       case RenderEngine::OpenGL:
         draw(pose);
@@ -101,7 +113,15 @@ class FrameDrawer {
         collect(pose, collector);
         PoseTraceSettings settings = options.trace;
         settings.width = width, settings.height = height;
-        return tracePose(collector.scene, collector.scene.frames.back(), settings);
+        RenderStats stats;
+        std::vector<unsigned char> pixels =
+            tracePose(collector.scene, collector.scene.frames.back(), settings, progress, &stats);
+        if (stats.nonFinite > 0) {
+          report(std::to_string(stats.nonFinite) +
+                 " pixels of the traced frame were not a number and are black; please report "
+                 "the pose");
+        }
+        return pixels;
       }
     }
     return {};
@@ -190,7 +210,7 @@ int renderFrames(const RenderOptions& options, const Pose& base) {
   auto context = OffscreenContext::create(options.width, options.height, &error);
   if (!context) {
     report(error);
-    return ExitRender;
+    return ExitNoOpenGL;
   }
   selectDrawMode(options.mode);
   selectQuality(options.quality);
@@ -204,8 +224,11 @@ int renderFrames(const RenderOptions& options, const Pose& base) {
   FrameWriter writer;
   SceneCollector collector;
   WalkSequence walk(base[SPEED]);
-  ProgressBar progress(!options.quiet && isatty(STDERR_FILENO),
-                       options.endFrame - options.firstFrame);
+  // Traced frames take long enough to count their tiles.
+  const bool traced = options.engine == RenderEngine::Trace;
+  ProgressBar progress(stderr, !options.quiet, traced ? "tile" : "frame",
+                       traced ? "tiles/s" : "fps");
+  const int frames = options.endFrame - options.firstFrame;
   for (int frame = options.firstFrame; frame < options.endFrame; ++frame) {
     Pose pose = base;
     if (options.walkFrames > 0 && walk.advanceTo(frame)) {
@@ -219,7 +242,12 @@ int renderFrames(const RenderOptions& options, const Pose& base) {
       switch (output.kind) {
         case OutputKind::Png:
         case OutputKind::Jpeg:
-          if (pixels.empty()) pixels = drawer.picture(pose, options);
+          if (pixels.empty()) {
+            const int done = frame - options.firstFrame;
+            pixels = drawer.picture(pose, options, [&](int tiles, int total) {
+              progress.update(done * total + tiles, frames * total);
+            });
+          }
           writer.write({path, output.kind == OutputKind::Png ? ".png" : ".jpg", options.jpegQuality,
                         options.width, options.height, pixels});
           break;
@@ -245,7 +273,7 @@ int renderFrames(const RenderOptions& options, const Pose& base) {
         }
       }
     }
-    progress.update(frame + 1 - options.firstFrame);
+    if (!traced) progress.update(frame + 1 - options.firstFrame, frames);
   }
   progress.finish();
   const std::string failure = writer.finish();
@@ -281,7 +309,7 @@ int runRenderJob(const RenderOptions& options) {
 
   std::string error;
   for (const RenderOutput& output : options.outputs) {
-    if (!checkFolder(formatFramePath(output.pattern, options.firstFrame), error)) {
+    if (!makeFolderFor(formatFramePath(output.pattern, options.firstFrame), error)) {
       report(error);
       return ExitOutput;
     }

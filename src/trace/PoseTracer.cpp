@@ -1,6 +1,7 @@
 #include "trace/PoseTracer.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdint>
 
@@ -218,10 +219,17 @@ class PoseShader {
 std::vector<unsigned char> tracePose(const ExportScene& scene, const ExportFrame& frame,
                                      const PoseTraceSettings& settings,
                                      const RenderProgress& progress, RenderStats* stats) {
+  std::vector<unsigned char> pixels(static_cast<std::size_t>(settings.width) * settings.height * 3);
+  // An eye at infinity (a camera value the view cannot hold) sees nothing.
+  for (int i = 0; i < 3; ++i) {
+    if (!std::isfinite(scene.camera.eye[i]) || !std::isfinite(scene.camera.lookAt[i])) {
+      return pixels;
+    }
+  }
   const PoseScene poseScene(scene, frame);
   const PoseCamera camera(poseScene.camera(), settings.width, settings.height, settings.aperture);
   const PoseShader shader(poseScene, camera, settings);
-  std::vector<unsigned char> pixels(static_cast<std::size_t>(settings.width) * settings.height * 3);
+  std::atomic<long long> nonFinite{0};
   const int n = std::max(1, settings.samples);
 
   auto tile = [&](int x0, int y0, int x1, int y1) {
@@ -242,6 +250,7 @@ std::vector<unsigned char> tracePose(const ExportScene& scene, const ExportFrame
           }
         }
         sum = sum * (1.0 / (n * n));
+        if (!std::isfinite(sum.x) || !std::isfinite(sum.y) || !std::isfinite(sum.z)) ++nonFinite;
         unsigned char* out = &pixels[pixel * 3];
         out[0] = toByte(sum.x);
         out[1] = toByte(sum.y);
@@ -252,6 +261,6 @@ std::vector<unsigned char> tracePose(const ExportScene& scene, const ExportFrame
   };
   const long long rays = forEachTile(settings.width, settings.height, settings.threads, tile,
                                      progress);
-  if (stats) stats->rays = rays;
+  if (stats) stats->rays = rays, stats->nonFinite = nonFinite;
   return pixels;
 }

@@ -16,7 +16,8 @@ struct RenderSettings {
 
 
 struct RenderStats {
-  long long rays = 0;  // camera, shadow and mirror rays
+  long long rays = 0;       // camera, shadow and mirror rays
+  long long nonFinite = 0;  // samples whose colour was not a finite number, shown black
 };
 
 // Traces the picture in square tiles, which the threads take in turn. Each pixel depends

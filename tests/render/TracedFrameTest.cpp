@@ -206,4 +206,64 @@ TEST_F(TracedFrame, SlicesAndThreadCountsGiveTheSameBytes) {
   }
 }
 
+TEST_F(TracedFrame, BadTraceOptionsGiveOneLineStatusTwoAndNoFile) {
+  const struct {
+    std::vector<std::string> arguments;
+    std::string message;
+  } cases[] = {
+      {{"--engine", "povray"}, "--engine wants opengl or trace; found \"povray\""},
+      {{"--engine", "trace", "--samples", "0"},
+       "--samples wants a whole number from 1 to 16; found \"0\""},
+      {{"--engine", "trace", "--samples", "three"},
+       "--samples wants a whole number from 1 to 16; found \"three\""},
+      {{"--engine", "trace", "--shadow-rays", "257"},
+       "--shadow-rays wants a whole number from 1 to 256; found \"257\""},
+      {{"--engine", "trace", "--threads", "0"},
+       "--threads wants a whole number from 1 to 256; found \"0\""},
+      {{"--engine", "trace", "--soft-shadows", "46"},
+       "--soft-shadows wants an angle from 0.1 to 45 degrees; found \"46\""},
+      {{"--engine", "trace", "--soft-shadows", "wide"},
+       "--soft-shadows wants an angle from 0.1 to 45 degrees; found \"wide\""},
+      {{"--engine", "trace", "--aperture", "-1"},
+       "--aperture wants a lens diameter from 0 to 10; found \"-1\""},
+      {{"--engine", "trace", "--floor-reflection", "nan"},
+       "--floor-reflection wants a number from 0 to 1; found \"nan\""},
+      {{"--engine", "trace", "--no-shadows", "--soft-shadows", "2"},
+       "--no-shadows and --soft-shadows contradict each other; give one of them"},
+      {{"--samples", "3"}, "--samples is an option of --engine trace; add --engine trace"},
+      {{"--engine", "opengl", "--no-shadows"},
+       "--no-shadows is an option of --engine trace; add --engine trace"},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> arguments = c.arguments;
+    arguments.insert(arguments.end(), {"-o", at("x.png")});
+    const ProgramRun run = rendertest::runRenderer(arguments);
+    EXPECT_EQ(run.status, 2) << c.message;
+    EXPECT_EQ(run.errors, "orvane-render: " + c.message + "\n");
+    EXPECT_TRUE(rendertest::filesIn(dir).empty()) << c.message;
+  }
+}
+
+// The values the drawing's own tests push to its limits, traced: the program says nothing
+// of pixels that were not a number.
+TEST_F(TracedFrame, ExtremeControlValuesTraceWithoutNotANumber) {
+  const std::vector<std::vector<std::string>> cases = {
+      {"--set", "wave=3.4e38", "--set", "leg-lift=3.4e38"},
+      {"--set", "tail-side=3.4e38", "--set", "wave=-3.4e38"},
+      {"--set", "x=3.4e38", "--set", "z=-3.4e38", "--set", "tail-up=3.4e38"},
+      {"--set", "speed=3.4e38", "--walk", "40", "--frames", "39:40"},
+      {"--camera", "0.2 3.14 -3.4e38 0 0 0 3.4e38"},
+      {"--set", "light1-x=0", "--set", "light1-y=0", "--set", "light1-z=0", "--set",
+       "shininess=-3.4e38", "--set", "segments=3.4e38"},
+  };
+  for (std::vector<std::string> arguments : cases) {
+    arguments.insert(arguments.end(), {"--engine", "trace", "--size", "64x48", "--soft-shadows",
+                                       "3", "--shadow-rays", "2", "--floor-reflection", "0.5",
+                                       "-o", at("extreme_%d.png"), "--quiet"});
+    const ProgramRun run = rendertest::runRenderer(arguments);
+    EXPECT_EQ(run.status, 0) << run.errors;
+    EXPECT_EQ(run.errors.find("not a number"), std::string::npos) << arguments[1] << run.errors;
+  }
+}
+
 }  // namespace

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/ExitStatus.h"
 #include "core/RenderOptions.h"
 #include "render/RenderJob.h"
 
@@ -34,6 +35,10 @@ int main(int argc, char** argv) {
   }
   if (options.listControls) {
     std::fputs(controlListText().c_str(), stdout);
+    return ExitOk;
+  }
+  if (!options.nothingToRender.empty()) {
+    std::fprintf(stderr, "orvane-render: %s\n", options.nothingToRender.c_str());
     return ExitOk;
   }
   return runRenderJob(options);
