@@ -175,7 +175,7 @@ std::function<std::string(const std::string&, RenderOptions&)> numberIn(
 // The tracer's options, which only --engine trace reads.
 const char* const kTraceOptions[] = {"--no-shadows", "--soft-shadows",    "--shadow-rays",
                                      "--samples",    "--aperture",        "--floor-reflection",
-                                     "--threads"};
+                                     "--threads",    "--stats"};
 
 // --- The options, each declared once
 
@@ -292,6 +292,7 @@ void declareOptions(CLI::App& app, RenderOptions& o) {
                  "threads, 1 to 256 (default: every core); the picture is the same for any")
       ->type_name("N")
       ->transform(wholeNumber(1, 256, wants("--threads", "a whole number from 1 to 256")));
+  app.add_flag("--stats", o.traceStats, "after each traced frame, its rays and rays per second");
   app.add_flag("-q,--quiet", o.quiet, "no progress bar");
   app.add_flag("--list-controls", o.listControls,
                "print the controls: index, label, short name, range, default");

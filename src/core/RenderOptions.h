@@ -45,6 +45,7 @@ struct RenderOptions {
   bool quiet = false;
   RenderEngine engine = RenderEngine::OpenGL;
   PoseTraceSettings trace;  // with RenderEngine::Trace; its size is width and height
+  bool traceStats = false;  // print each traced frame's rays and rays per second
   bool help = false, version = false, listControls = false;
 };
 

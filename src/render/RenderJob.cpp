@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -114,8 +115,15 @@ class FrameDrawer {
         PoseTraceSettings settings = options.trace;
         settings.width = width, settings.height = height;
         RenderStats stats;
+        const auto start = std::chrono::steady_clock::now();
         std::vector<unsigned char> pixels =
             tracePose(collector.scene, collector.scene.frames.back(), settings, progress, &stats);
+        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+        if (options.traceStats) {
+          std::fprintf(stderr, "%lld rays in %.3f s on %d threads: %.0f rays per second per thread\n",
+                       stats.rays, took.count(), settings.threads,
+                       stats.rays / took.count() / settings.threads);
+        }
         if (stats.nonFinite > 0) {
           report(std::to_string(stats.nonFinite) +
                  " pixels of the traced frame were not a number and are black; please report "

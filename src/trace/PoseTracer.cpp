@@ -15,6 +15,13 @@ constexpr double kPi = 3.14159265358979323846;
 constexpr double kFieldOfViewDegrees = 30;
 constexpr double kNearPlane = 1, kFarPlane = 100;
 
+// Soft shadow rays test this many candidate blockers directly, more through the hierarchy.
+constexpr std::size_t kFewCandidates = 64;
+
+// The golden angle, 2 pi (1 - 1 / phi): successive shadow rays turn by it about the light.
+constexpr double kCosGolden = -0.7373688780783199;
+constexpr double kSinGolden = -0.6754902942615236;
+
 // Sample dimensions; each light's shadow rays take one of their own after these.
 enum Dimension : std::uint64_t { kFilm = 0, kLens = 1, kLights = 2 };
 // Shading a mirrored ray draws from dimensions this far on, apart from the direct ones.
@@ -156,6 +163,14 @@ class PoseShader {
   }
 
  private:
+  bool blockedBy(const std::vector<int>& candidates, const Ray& ray, double reach) const {
+    for (const int i : candidates) {
+      ShapeHit unused;
+      if (scene_.primitives()[i].intersect(ray, 0, reach, &unused)) return true;
+    }
+    return false;
+  }
+
   // How far in texture coordinates one pixel spans at the hit: from the texture
   // coordinates where the rays through the next pixels across and up meet the hit's
   // tangent plane, as OpenGL's derivatives of s and t over the screen.
@@ -194,17 +209,29 @@ class PoseShader {
     perpendiculars(toLight, &a, &b);
     const double radius = std::tan(settings_.softShadowDegrees / 2 * kPi / 180);
     const int n = settings_.shadowRays;
+    // What could block any ray to the disc, gathered once; a few candidates are tested
+    // directly, many through the hierarchy ray by ray.
+    thread_local std::vector<int> candidates;
+    candidates.clear();
+    const bool few =
+        scene_.bvh().primitivesInCone(start, toLight, std::atan(radius) + 1e-9, kFewCandidates,
+                                      candidates);
     // Stratified over the disc: ray k in its own ring of equal area, at an angle that
     // advances by the golden angle from a per-sample start.
-    const SampleHash::Pair start0 = SampleHash::draw2D(pixel, sample, dimension);
+    const double first = 2 * kPi * SampleHash::draw2D(pixel, sample, dimension).v;
+    double cosAngle = std::cos(first), sinAngle = std::sin(first);
     int open = 0;
     for (int k = 0; k < n; ++k) {
       const double jitter = SampleHash::draw2D(pixel, sample * 4096 + k, dimension).u;
       const double r = radius * std::sqrt((k + jitter) / n);
-      const double angle = 2 * kPi * (start0.v + k * 0.6180339887498949);
-      const Vec3 direction = toLight + (a * std::cos(angle) + b * std::sin(angle)) * r;
+      const Ray shadow{start, toLight + (a * cosAngle + b * sinAngle) * r};
+      const double turned = cosAngle * kCosGolden - sinAngle * kSinGolden;
+      sinAngle = sinAngle * kCosGolden + cosAngle * kSinGolden;
+      cosAngle = turned;
       ++rays;
-      if (!scene_.bvh().anyHit({start, direction}, 0, reach)) ++open;
+      if (few ? !blockedBy(candidates, shadow, reach) : !scene_.bvh().anyHit(shadow, 0, reach)) {
+        ++open;
+      }
     }
     return static_cast<double>(open) / n;
   }
