@@ -7,7 +7,7 @@ namespace {
 // Whether the placement takes the unit shape to a solid of finite, non-zero size: one that
 // does not (a control at an extreme the draw pass still accepts) is left out, as OpenGL
 // draws it as nothing visible, rather than letting an infinite inverse reach a pixel.
-bool tracable(const std::array<double, 12>& m, const PlacedSurface& surface) {
+bool traceable(const std::array<double, 12>& m, const PlacedSurface& surface) {
   for (const double v : m) {
     if (!std::isfinite(v)) return false;
   }
@@ -34,7 +34,7 @@ PoseScene::PoseScene(const ExportScene& scene, const ExportFrame& frame)
     SceneShape shape;
     shape.kind = surface.shape;
     shape.placement = unitShapePlacement(surface);
-    if (!tracable(shape.placement, surface)) continue;
+    if (!traceable(shape.placement, surface)) continue;
     if (surface.shape == SurfaceShape::Cylinder) {
       shape.height = surface.sizes[0];
       shape.bottomRadius = surface.sizes[1];
