@@ -206,6 +206,19 @@ TEST_F(TracedFrame, SlicesAndThreadCountsGiveTheSameBytes) {
   }
 }
 
+// A traced frame takes long enough to count its tiles (16 pixels square) on a terminal.
+TEST_F(TracedFrame, ProgressCountsTilesOnATerminal) {
+  // script(1) gives the program a terminal and copies what it shows to our pipe.
+  const std::string command = "cd " ORVANE_TEXTURE_DIR " && script -qec '" ORVANE_RENDER_PROGRAM
+                              " --engine trace --walk 2 --size 64x48 -o " +
+                              at("t_%d.png") + "' /dev/null";
+  bool succeeded = false;
+  const std::string shown = rendertest::commandOutput(command, &succeeded);
+  EXPECT_TRUE(succeeded) << command;
+  EXPECT_NE(shown.find("tile 24 of 24"), std::string::npos) << shown;  // 4 x 3 tiles, 2 frames
+  EXPECT_NE(shown.find("tiles/s"), std::string::npos) << shown;
+}
+
 TEST_F(TracedFrame, BadTraceOptionsGiveOneLineStatusTwoAndNoFile) {
   const struct {
     std::vector<std::string> arguments;
