@@ -110,7 +110,9 @@ class FrameDrawer {
         draw(pose);
         return readFramePixels(width, height);
       case RenderEngine::Trace: {
-        SceneCollector collector;
+        // One collector for every frame keeps the textures, read (and warned about) once.
+        SceneCollector& collector = traceCollector;
+        collector.scene.frames.clear();
         collect(pose, collector);
         PoseTraceSettings settings = options.trace;
         settings.width = width, settings.height = height;
@@ -174,6 +176,7 @@ class FrameDrawer {
 
   int width, height;
   bool firstPass = true;
+  SceneCollector traceCollector;
 };
 
 bool isGltf(OutputKind kind) { return kind == OutputKind::Glb || kind == OutputKind::Gltf; }
