@@ -43,7 +43,7 @@ void checkScene(const Scene& scene) {
     for (const double v : shape.placement) {
       if (!std::isfinite(v)) std::abort();
     }
-    if (shape.kind == ShapeKind::Cone &&
+    if (shape.kind == SurfaceShape::Cylinder &&
         !(shape.height > 0 && shape.bottomRadius >= 0 && shape.topRadius >= 0)) {
       std::abort();
     }

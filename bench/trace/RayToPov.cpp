@@ -2,7 +2,11 @@
 // the benchmark can time POV-Ray on exactly what orvane-trace renders: the same camera,
 // the lights shining from the same directions with hard shadows, the same shapes and
 // placements and the same colours; no anti-aliasing, no reflection, no extras.
-// Usage: ray-to-pov SCENE.ray OUT.pov WIDTH HEIGHT
+// Usage: ray-to-pov SCENE.ray OUT.pov WIDTH HEIGHT [--light X Y Z]... [--area DEGREES RAYS]
+// --light replaces the file's lights with white parallel lights from those directions (the
+// lights the modeler enables, for comparing with orvane-render --engine trace); --area makes
+// each light a disc of that angular size sampled with RAYS (a square) rays, like its
+// --soft-shadows DEGREES --shadow-rays RAYS.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -10,6 +14,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "core/SceneReader.h"
 
@@ -49,9 +54,31 @@ std::string texture(const SceneMaterial& m) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 5) {
-    std::fprintf(stderr, "usage: ray-to-pov SCENE.ray OUT.pov WIDTH HEIGHT\n");
+  if (argc < 5) {
+    std::fprintf(stderr,
+                 "usage: ray-to-pov SCENE.ray OUT.pov WIDTH HEIGHT [--light X Y Z]... "
+                 "[--area DEGREES RAYS]\n");
     return 1;
+  }
+  std::vector<SceneLight> lights;
+  double areaDegrees = 0;
+  int areaSide = 0;
+  for (int i = 5; i < argc; ++i) {
+    const std::string option = argv[i];
+    if (option == "--light" && i + 3 < argc) {
+      SceneLight light;
+      light.position = {std::atof(argv[i + 1]), std::atof(argv[i + 2]), std::atof(argv[i + 3])};
+      light.colour = {1, 1, 1};
+      lights.push_back(light);
+      i += 3;
+    } else if (option == "--area" && i + 2 < argc) {
+      areaDegrees = std::atof(argv[i + 1]);
+      areaSide = static_cast<int>(std::lround(std::sqrt(std::atof(argv[i + 2]))));
+      i += 2;
+    } else {
+      std::fprintf(stderr, "ray-to-pov: unknown argument %s\n", argv[i]);
+      return 1;
+    }
   }
   std::ifstream in(argv[1], std::ios::binary);
   std::stringstream text;
@@ -61,7 +88,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "%s\n", read.ok ? "cannot read the scene file" : read.error.c_str());
     return 2;
   }
-  const Scene& scene = read.scene;
+  Scene scene = read.scene;
+  if (!lights.empty()) scene.lights = lights;
   const double aspect = std::atof(argv[3]) / std::atof(argv[4]);
   // POV-Ray's angle is the horizontal field of view; the file's is vertical.
   const double horizontal =
@@ -79,18 +107,25 @@ int main(int argc, char** argv) {
     // placed far out so that every shape lies between it and its target.
     const SceneVector far{light.position[0] * 1000, light.position[1] * 1000,
                           light.position[2] * 1000};
-    out << "light_source { " << vec(far) << " color rgb " << vec(light.colour)
-        << " parallel point_at <0, 0, 0> }\n";
+    out << "light_source { " << vec(far) << " color rgb " << vec(light.colour);
+    if (areaSide > 0) {
+      // A disc across the light's direction, as wide as the angle seen from the origin.
+      const double distance = std::sqrt(far[0] * far[0] + far[1] * far[1] + far[2] * far[2]);
+      const double side = 2 * distance * std::tan(areaDegrees * M_PI / 360);
+      out << " area_light <" << side << ", 0, 0>, <0, " << side << ", 0>, " << areaSide << ", "
+          << areaSide << " adaptive 0 jitter circular orient";
+    }
+    out << " parallel point_at <0, 0, 0> }\n";
   }
   for (const SceneShape& shape : scene.shapes) {
     switch (shape.kind) {
-      case ShapeKind::Sphere:
+      case SurfaceShape::Sphere:
         out << "sphere { <0, 0, 0>, 1 ";
         break;
-      case ShapeKind::Box:
+      case SurfaceShape::Box:
         out << "box { <-0.5, -0.5, -0.5>, <0.5, 0.5, 0.5> ";
         break;
-      case ShapeKind::Cone:
+      case SurfaceShape::Cylinder:
         out << "cone { <0, 0, 0>, " << shape.bottomRadius << ", <0, 0, " << shape.height << ">, "
             << shape.topRadius << " ";
         break;

@@ -63,7 +63,7 @@ struct Geometry {
 
 // The triangles the drawing sends for a primitive, in its order, in the primitive's frame.
 std::vector<MeshVertex> drawnTriangles(const PlacedSurface& surface, bool& textured) {
-  using GeometryCache::Surface;
+  using SurfaceMesh::Surface;
   std::vector<MeshVertex> out;
   auto append = [&](const std::vector<SurfaceMesh::Vertex>& triangles, float zOffset) {
     for (const SurfaceMesh::Vertex& v : triangles) {

@@ -3,32 +3,18 @@
 #include <string>
 #include <vector>
 
+#include "core/PlacedSurface.h"
+
 // What one or more draw passes describe, gathered for a glTF file: each primitive's surface,
 // placement and material as the drawing used them, the lights in force, the camera and the
 // texture images. World coordinates: right-handed, +Y up, the model's units.
 
-enum class SurfaceShape { Sphere, Box, Cylinder };
-
-// One primitive call of a pass.
-struct PlacedSurface {
-  SurfaceShape shape = SurfaceShape::Sphere;
-  // Sphere: radius. Box: sizeX, sizeY, sizeZ. Cylinder: height, bottomRadius, topRadius.
-  double sizes[3] = {0, 0, 0};
-  int slices = 0;       // subdivisions of a curved surface at the pass's quality
-  double matrix[16];    // the modelview matrix, OpenGL's column-major order: world coordinates
-  float diffuse[3];     // the current diffuse colour
-  float emission[3];    // ambient material times the ambient light the pass lit with
-  float specular;       // specular reflectance (the grey level OpenGL lit with)
-  float shininess;      // OpenGL's specular exponent, 0 to 128
-  std::string texture;  // the texture file in force, "" when texturing is off
-  std::string name;     // the part it draws, unique in its frame: "head", "segment.03.joint"
-};
-
 // A light as OpenGL held it: position in world coordinates, w = 0 for a directional light
-// shining from (x, y, z) toward the origin; diffuse colour.
+// shining from (x, y, z) toward the origin; diffuse and specular colours.
 struct LightSource {
   float position[4];
   float colour[3];
+  float specular[3] = {0, 0, 0};
 };
 
 struct ExportFrame {

@@ -1,5 +1,6 @@
 #include "core/RenderOptions.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cmath>
@@ -7,6 +8,7 @@
 #include <cstdlib>
 #include <map>
 #include <sstream>
+#include <thread>
 #include <utility>
 
 #include "core/CommandLine.h"
@@ -168,6 +170,25 @@ std::string readOutput(const std::string& text, RenderOptions& options) {
   return "";
 }
 
+// A decimal number from low to high, "..." saying what the option takes when it is not.
+std::function<std::string(const std::string&, RenderOptions&)> numberIn(
+    const std::string& option, double low, double high, const std::string& what,
+    double PoseTraceSettings::*field) {
+  return [=](const std::string& text, RenderOptions& options) -> std::string {
+    double number;
+    if (!readNumber(text, number) || number < low || number > high) {
+      return option + " wants " + what + "; found \"" + text + "\"";
+    }
+    options.trace.*field = number;
+    return "";
+  };
+}
+
+// The tracer's options, which only --engine trace reads.
+const char* const kTraceOptions[] = {"--no-shadows", "--soft-shadows",    "--shadow-rays",
+                                     "--samples",    "--aperture",        "--floor-reflection",
+                                     "--threads",    "--stats"};
+
 // --- The options, each declared once
 
 // Reads each value of an option into options; read returns "" or the line saying what is wrong.
@@ -245,6 +266,51 @@ void declareOptions(CLI::App& app, RenderOptions& o) {
           "B past the end stops at the end, A past it renders nothing")
       ->type_name("A:B")
       ->each(into(o, readFrames));
+  const std::map<std::string, RenderEngine> engineNames = {{"opengl", RenderEngine::OpenGL},
+                                                           {"trace", RenderEngine::Trace}};
+  app.add_option("--engine", o.engine,
+                 "what makes .png and .jpg pictures: opengl (default), the modeler's drawing, "
+                 "or trace, the same scene ray traced with shadows; the options below are "
+                 "trace's")
+      ->type_name("E")
+      ->transform(refusing(CLI::CheckedTransformer(engineNames, CLI::ignore_case),
+                           wants("--engine", "opengl or trace")));
+  app.add_flag_callback(
+      "--no-shadows", [&o] { o.trace.shadows = ShadowKind::None; },
+      "no shadows (default: hard shadows from every light)");
+  app.add_option("--soft-shadows")
+      ->description("soft shadows: each light a disc of this angular size, 0.1 to 45 degrees")
+      ->type_name("DEGREES")
+      ->each(into(o, [](const std::string& text, RenderOptions& options) {
+        options.trace.shadows = ShadowKind::Soft;
+        return numberIn("--soft-shadows", 0.1, 45, "an angle from 0.1 to 45 degrees",
+                        &PoseTraceSettings::softShadowDegrees)(text, options);
+      }));
+  app.add_option("--shadow-rays", o.trace.shadowRays,
+                 "rays per light for soft shadows, 1 to 256 (default 16)")
+      ->type_name("N")
+      ->transform(wholeNumber(1, 256, wants("--shadow-rays", "a whole number from 1 to 256")));
+  app.add_option("--samples", o.trace.samples,
+                 "N x N stratified samples per pixel against jagged edges, 1 to 16 (default 1)")
+      ->type_name("N")
+      ->transform(wholeNumber(1, 16, wants("--samples", "a whole number from 1 to 16")));
+  app.add_option("--aperture")
+      ->description(
+          "lens diameter in model units, 0 to 10, for depth of field focused on the look-at "
+          "point (default 0: all sharp)")
+      ->type_name("A")
+      ->each(into(o, numberIn("--aperture", 0, 10, "a lens diameter from 0 to 10",
+                              &PoseTraceSettings::aperture)));
+  app.add_option("--floor-reflection")
+      ->description("how much the floor mirrors the insect, 0 to 1 (default 0)")
+      ->type_name("F")
+      ->each(into(o, numberIn("--floor-reflection", 0, 1, "a number from 0 to 1",
+                              &PoseTraceSettings::floorReflection)));
+  app.add_option("--threads", o.trace.threads,
+                 "threads, 1 to 256 (default: every core); the picture is the same for any")
+      ->type_name("N")
+      ->transform(wholeNumber(1, 256, wants("--threads", "a whole number from 1 to 256")));
+  app.add_flag("--stats", o.traceStats, "after each traced frame, its rays and rays per second");
   app.add_flag("-q,--quiet", o.quiet, "no progress bar");
   app.add_flag("--list-controls", o.listControls,
                "print the controls: index, label, short name, range, default");
@@ -278,6 +344,19 @@ RenderOptionsResult parseRenderOptions(const std::vector<std::string>& arguments
     return result;
   }
   options.walk = app.count("--walk") > 0;
+  for (const char* option : kTraceOptions) {
+    if (options.engine == RenderEngine::OpenGL && app.count(option) > 0) {
+      result.error = std::string(option) + " is an option of --engine trace; add --engine trace";
+      return result;
+    }
+  }
+  if (app.count("--no-shadows") > 0 && app.count("--soft-shadows") > 0) {
+    result.error = "--no-shadows and --soft-shadows contradict each other; give one of them";
+    return result;
+  }
+  if (app.count("--threads") == 0) {
+    options.trace.threads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+  }
   if (options.outputs.empty()) {
     result.error = "nothing to write: give at least one -o FILE; see --help";
   } else if (!options.animationFile.empty()) {

@@ -6,6 +6,7 @@
 
 #include "core/Camera.h"
 #include "core/DrawSettings.h"
+#include "core/PoseTraceSettings.h"
 
 // The command line of orvane-render, read into what to draw and where to write it.
 
@@ -23,6 +24,10 @@ struct RenderOutput {
   std::string pattern;  // a file name; "%d" or "%04d" in it stands for the frame number
   OutputKind kind;
 };
+
+// What makes an image output's pictures: the modeler's OpenGL drawing, or the tracer
+// lighting the same collected scene as the modeler does.
+enum class RenderEngine { OpenGL, Trace };
 
 struct RenderOptions {
   std::string poseFile;  // empty: the default pose
@@ -42,6 +47,9 @@ struct RenderOptions {
   int endFrame = -1;            // ... one past the last frame to render; -1: to the end
   std::string nothingToRender;  // why, when --frames starts past the end of the run
   bool quiet = false;
+  RenderEngine engine = RenderEngine::OpenGL;
+  PoseTraceSettings trace;  // with RenderEngine::Trace; its size is width and height
+  bool traceStats = false;  // print each traced frame's rays and rays per second
   bool help = false, version = false, listControls = false;
 };
 

@@ -3,6 +3,8 @@
 #include <array>
 #include <vector>
 
+#include "core/PlacedSurface.h"
+
 // A scene as the scene file describes it. World coordinates: right-handed, +Y up, the
 // modeler's units. Colours are linear RGB, nominally 0 to 1.
 using SceneVector = std::array<double, 3>;
@@ -29,17 +31,12 @@ struct SceneMaterial {
   double shininess = 0;  // 0 to 1: a fraction of OpenGL's exponent range 0 to 128
 };
 
-enum class ShapeKind { Sphere, Box, Cone };
-
 // One primitive: its unit shape taken to world coordinates by placement, the affine matrix
 // transform · scale (· translate for a box), applied to column vectors. Only the first
-// three rows are kept; the fourth is (0, 0, 0, 1).
-//   Sphere: radius 1 about the origin.
-//   Box:    the cube of edge 1 centred on the origin.
-//   Cone:   along +z from z = 0 (bottomRadius) to z = height (topRadius), with a flat
-//           cap at each end whose radius is not 0.
+// three rows are kept; the fourth is (0, 0, 0, 1). The unit shapes are
+// unitShapePlacement's; the file's cone is the model's cylinder.
 struct SceneShape {
-  ShapeKind kind = ShapeKind::Sphere;
+  SurfaceShape kind = SurfaceShape::Sphere;
   std::array<double, 12> placement{};                  // row by row
   double height = 0, bottomRadius = 0, topRadius = 0;  // cones only
   SceneMaterial material;

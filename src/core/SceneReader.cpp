@@ -352,7 +352,7 @@ class Parser {
       ++closings;
       if (isWord("sphere")) {
         take();
-        shape.kind = ShapeKind::Sphere;
+        shape.kind = SurfaceShape::Sphere;
       } else if (isWord("translate")) {
         take();
         expect("(");
@@ -364,14 +364,14 @@ class Parser {
         expect(",");
         expect("box");
         ++closings;
-        shape.kind = ShapeKind::Box;
+        shape.kind = SurfaceShape::Box;
       } else {
         fail(current_, "\"sphere\" or \"translate\"");
       }
       expect("{");
     } else if (isWord("cone")) {
       take();
-      shape.kind = ShapeKind::Cone;
+      shape.kind = SurfaceShape::Cylinder;
       readConeFields(shape);
     } else {
       fail(current_, "\"scale\" or \"cone\"");

@@ -8,8 +8,6 @@
 namespace SurfaceMesh {
 namespace {
 
-using GeometryCache::Surface;
-
 constexpr double kPi = 3.14159265358979323846;
 constexpr int kMaxSlices = 239;  // GLU's cache holds 240 angles
 

@@ -2,12 +2,14 @@
 
 #include <vector>
 
-#include "draw/GeometryCache.h"
 
 // The vertices GLU's quadrics send for a surface (filled, smooth normals, texture
 // coordinates), computed with the same float arithmetic so that every value is
 // bit-identical, and the triangles the rasteriser cuts them into.
 namespace SurfaceMesh {
+
+// The GLU quadric surfaces a primitive is drawn with.
+enum class Surface { Sphere, CylinderSide, DiskInside, DiskOutside };
 
 struct Vertex {
   float normal[3];
@@ -24,7 +26,7 @@ struct Strip {
 
 // What gluSphere(a, n, n), gluCylinder(a, b, c, n, n) or gluDisk(0, a, n, n) (normals
 // towards -z for DiskInside) send, strip by strip in their order.
-std::vector<Strip> gluStrips(GeometryCache::Surface surface, double a, double b, double c,
+std::vector<Strip> gluStrips(Surface surface, double a, double b, double c,
                              int slices);
 
 // The strips as a triangle list, three vertices per triangle, in the order and vertex

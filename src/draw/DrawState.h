@@ -12,8 +12,8 @@ class SceneSink;
 // tessellation quality and the material colours. Made on first use by current(); lives
 // until the process ends.
 struct DrawState {
-  std::FILE* rayFile = nullptr;  // while open, primitives write scene groups instead of drawing
-  SceneSink* sceneSink = nullptr;  // while set, primitives hand it their surfaces instead (glTF)
+  std::FILE* rayFile = nullptr;  // the open scene file, written through its scene sink
+  SceneSink* sceneSink = nullptr;  // while set, primitives hand it their surfaces instead
   DrawMode mode = Normal;
   Quality quality = Medium;
   float ambient[4] = {0, 0, 0, 1};

@@ -3,13 +3,15 @@
 #include <cstddef>
 #include <functional>
 
+#include "core/SurfaceMesh.h"
+
 // Curved surfaces built once per OpenGL context and replayed from display lists. A surface
 // is known by its kind, its sizes and its subdivision count; the list holds exactly the
 // vertices that building it afresh would send. Lists belong to the context current when
 // they were built: a change of context starts an empty cache.
 namespace GeometryCache {
 
-enum class Surface { Sphere, CylinderSide, DiskInside, DiskOutside };
+using Surface = SurfaceMesh::Surface;
 
 // The most surfaces kept. A model using more distinct sizes than this (the insect uses
 // about forty) clears the cache when it is full and rebuilds what it draws next, so memory

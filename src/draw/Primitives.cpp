@@ -7,9 +7,7 @@
 #include "draw/DrawState.h"
 #include "draw/GeometryCache.h"
 #include "draw/GluSurface.h"
-#include "draw/RayExport.h"
 #include "draw/SceneSink.h"
-#include "core/SceneText.h"
 #include "core/SurfaceMesh.h"
 
 namespace {
@@ -53,17 +51,6 @@ void drawSurface(Surface surface, double a, double b, double c) {
   }
 }
 
-// While a scene file is open a primitive writes its group and draws nothing.
-bool exportGroup(const std::string& shape, const char* closing) {
-  DrawState& state = DrawState::current();
-  if (!state.rayFile) return false;
-  writeRayTransform();
-  state.writeScene(shape);
-  writeRayMaterial();
-  state.writeScene(closing);
-  return true;
-}
-
 // Runs body with the modelview matrix current and pushed; restores both afterwards.
 template <typename Body>
 void withModelviewPushed(Body body) {
@@ -80,14 +67,12 @@ void withModelviewPushed(Body body) {
 
 void sphere(double radius) {
   applyDrawMode();
-  if (exportGroup(sphereShape(radius), kSphereClosing)) return;
   if (sendToSceneSink(SurfaceShape::Sphere, radius, 0, 0)) return;
   drawSurface(Surface::Sphere, radius, 0, 0);
 }
 
 void box(double sizeX, double sizeY, double sizeZ) {
   applyDrawMode();
-  if (exportGroup(boxShape(sizeX, sizeY, sizeZ), kBoxClosing)) return;
   if (sendToSceneSink(SurfaceShape::Box, sizeX, sizeY, sizeZ)) return;
   withModelviewPushed([=] {
     glScaled(sizeX, sizeY, sizeZ);
@@ -111,7 +96,6 @@ void box(double sizeX, double sizeY, double sizeZ) {
 
 void cylinder(double height, double bottomRadius, double topRadius) {
   applyDrawMode();
-  if (exportGroup(coneShape(height, bottomRadius, topRadius), kConeClosing)) return;
   if (sendToSceneSink(SurfaceShape::Cylinder, height, bottomRadius, topRadius)) return;
   drawSurface(Surface::CylinderSide, bottomRadius, topRadius, height);
   if (bottomRadius > 0) drawSurface(Surface::DiskInside, bottomRadius, 0, 0);  // normals -z

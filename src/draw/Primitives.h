@@ -1,7 +1,8 @@
 #pragma once
 
 // The model's three solids. Each applies the draw mode, then either draws at the current
-// origin with the quality's tessellation or, while a scene file is open, writes its group.
+// origin with the quality's tessellation or, while DrawState's scene sink is set (the scene
+// file's writer or a collector), hands the sink its surface.
 // Lengths are in the frame of the current modelview matrix.
 
 // Centred on the origin, poles on the z axis.

@@ -1,15 +1,32 @@
 #include "draw/RayExport.h"
 
-#include <GL/gl.h>
-
 #include <cstdio>
 #include <cstdlib>
 
 #include "core/Files.h"
-#include "draw/DrawState.h"
 #include "core/SceneText.h"
+#include "draw/DrawState.h"
+#include "draw/SceneSink.h"
 
 namespace {
+
+// The scene file as a consumer of the draw pass: a group per surface, nothing else.
+class RayFileSink : public SceneSink {
+ public:
+  void addSurface(const PlacedSurface& surface) override { writeRayGroup(surface); }
+  void textureLoaded(const std::string&, int, int) override {}
+  const std::string& currentTexture() const override { return noTexture; }
+  bool wantsLights() const override { return false; }  // the view pass writes its own
+  void setLights(const std::vector<LightSource>&) override {}
+
+ private:
+  const std::string noTexture;
+};
+
+RayFileSink& rayFileSink() {
+  static auto* sink = new RayFileSink();  // used until exit
+  return *sink;
+}
 
 void bailOutWithoutFile() {
   std::fprintf(stderr, "No .ray file opened for writing, bailing out.\n");
@@ -28,6 +45,7 @@ bool beginRayExport(const char* path, bool warn) {
   state.rayFile = file;
   state.rayPath = path;
   state.rayWriteFailed = false;
+  state.sceneSink = &rayFileSink();
   state.writeScene(sceneHeader());
   return true;
 }
@@ -42,19 +60,37 @@ bool endRayExport() {
   state.rayFile = nullptr;
   state.rayPath.clear();
   state.rayWriteFailed = false;
+  if (state.sceneSink == &rayFileSink()) state.sceneSink = nullptr;
   return complete;
 }
 
-void writeRayTransform() {
+void writeRayGroup(const PlacedSurface& surface) {
   DrawState& state = DrawState::current();
   if (!state.rayFile) bailOutWithoutFile();
-  double matrix[16];
-  glGetDoublev(GL_MODELVIEW_MATRIX, matrix);
-  state.writeScene(transformOpening(matrix));
-}
-
-void writeRayMaterial() {
-  DrawState& state = DrawState::current();
-  if (!state.rayFile) bailOutWithoutFile();
-  state.writeScene(materialBlock(state.diffuse, state.ambient, state.specular, state.shininess));
+  state.writeScene(transformOpening(surface.matrix));
+  const double* s = surface.sizes;
+  switch (surface.shape) {
+    case SurfaceShape::Sphere:
+      state.writeScene(sphereShape(s[0]));
+      break;
+    case SurfaceShape::Box:
+      state.writeScene(boxShape(s[0], s[1], s[2]));
+      break;
+    case SurfaceShape::Cylinder:
+      state.writeScene(coneShape(s[0], s[1], s[2]));
+      break;
+  }
+  // Specular and shininess are the scene file's own constants, not what OpenGL lit with.
+  state.writeScene(materialBlock(surface.diffuse, surface.ambient, state.specular, state.shininess));
+  switch (surface.shape) {
+    case SurfaceShape::Sphere:
+      state.writeScene(kSphereClosing);
+      break;
+    case SurfaceShape::Box:
+      state.writeScene(kBoxClosing);
+      break;
+    case SurfaceShape::Cylinder:
+      state.writeScene(kConeClosing);
+      break;
+  }
 }

@@ -1,6 +1,10 @@
 #pragma once
 
-// Opening, writing and closing the ray tracer scene file held by DrawState::rayFile.
+#include "core/PlacedSurface.h"
+
+// Opening, writing and closing the ray tracer scene file held by DrawState::rayFile. While
+// it is open, its writer is the draw state's scene sink: each primitive hands it its
+// surface and it writes the surface's group.
 
 // Prints the "may render differently" warning, closes a file still open, opens path
 // (truncating it) and writes the header. False when no path is given or it cannot be
@@ -9,7 +13,6 @@ bool beginRayExport(const char* path, bool warn = true);
 // Closes the open file, if any. False when a write or the close failed; the incomplete
 // file has then been removed.
 bool endRayExport();
-// The opening of a primitive group from the current modelview matrix, and the material
-// block from the DrawState. Without an open file both end the process with status -1.
-void writeRayTransform();
-void writeRayMaterial();
+// The surface's group: transform, shape and material. Without an open file it ends the
+// process with status -1.
+void writeRayGroup(const PlacedSurface& surface);

@@ -6,7 +6,8 @@
 #include "core/GltfScene.h"
 #include "draw/SceneSink.h"
 
-// Gathers draw passes into an ExportScene, one frame per pass, for the glTF writer.
+// Gathers draw passes into an ExportScene, one frame per pass, for the glTF writer and the
+// tracer.
 class SceneCollector : public SceneSink {
  public:
   // Starts the next frame; the passes that follow add to it.

@@ -18,10 +18,12 @@ std::vector<LightSource> enabledLights() {
     const GLenum light = GL_LIGHT0 + i;
     if (!glIsEnabled(light)) continue;
     LightSource source;
-    float diffuse[4];
+    float diffuse[4], specular[4];
     glGetLightfv(light, GL_POSITION, source.position);
     glGetLightfv(light, GL_DIFFUSE, diffuse);
+    glGetLightfv(light, GL_SPECULAR, specular);
     std::copy(diffuse, diffuse + 3, source.colour);
+    std::copy(specular, specular + 3, source.specular);
     lights.push_back(source);
   }
   return lights;
@@ -54,6 +56,7 @@ bool sendToSceneSink(SurfaceShape shape, double a, double b, double c) {
   surface.slices = slicesFor(state.quality);
   glGetDoublev(GL_MODELVIEW_MATRIX, surface.matrix);
   std::copy(state.diffuse, state.diffuse + 3, surface.diffuse);
+  std::copy(state.ambient, state.ambient + 3, surface.ambient);
   float ambient[3];
   ambientLight(ambient);
   for (int i = 0; i < 3; ++i) surface.emission[i] = state.ambient[i] * ambient[i];

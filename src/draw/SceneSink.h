@@ -5,10 +5,10 @@
 
 #include "core/GltfScene.h"
 
-// A third output of the draw pass, beside the picture and the scene file. While DrawState's
-// sceneSink is set, each primitive hands it the surface it would draw, the modelview matrix
-// (world coordinates, as the scene file writes it) and the material and texture the picture
-// would use, and draws nothing.
+// The draw pass's other output, beside the picture: while DrawState's sceneSink is set, each
+// primitive hands it the surface it would draw, the modelview matrix (world coordinates, as
+// the scene file writes it) and the material and texture the picture would use, and draws
+// nothing. The scene file's writer and the collector for glTF and tracing are sinks.
 class SceneSink {
  public:
   virtual ~SceneSink() = default;

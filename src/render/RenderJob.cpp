@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -30,6 +31,7 @@
 #include "render/FrameWriter.h"
 #include "render/OffscreenContext.h"
 #include "render/VideoWriter.h"
+#include "trace/PoseTracer.h"
 
 namespace {
 
@@ -103,6 +105,42 @@ class FrameDrawer {
     DrawState::current().sceneSink = nullptr;
   }
 
+  // The pose's picture from the chosen engine, RGB rows bottom first.
+  // progress follows a traced frame's tiles.
+  std::vector<unsigned char> picture(const Pose& pose, const RenderOptions& options,
+                                     const RenderProgress& progress) {
+    switch (options.engine) {
+      case RenderEngine::OpenGL:
+        draw(pose);
+        return readFramePixels(width, height);
+      case RenderEngine::Trace: {
+        // One collector for every frame keeps the textures, read (and warned about) once.
+        SceneCollector& collector = traceCollector;
+        collector.scene.frames.clear();
+        collect(pose, collector);
+        PoseTraceSettings settings = options.trace;
+        settings.width = width, settings.height = height;
+        RenderStats stats;
+        const auto start = std::chrono::steady_clock::now();
+        std::vector<unsigned char> pixels =
+            tracePose(collector.scene, collector.scene.frames.back(), settings, progress, &stats);
+        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+        if (options.traceStats) {
+          std::fprintf(stderr, "%lld rays in %.3f s on %d threads: %.0f rays per second per thread\n",
+                       stats.rays, took.count(), settings.threads,
+                       stats.rays / took.count() / settings.threads);
+        }
+        if (stats.nonFinite > 0) {
+          report(std::to_string(stats.nonFinite) +
+                 " pixels of the traced frame were not a number and are black; please report "
+                 "the pose");
+        }
+        return pixels;
+      }
+    }
+    return {};
+  }
+
   // The same pass with the scene file open: every primitive writes its group instead.
   bool writeScene(const Pose& pose, const std::string& path, std::string& error) {
     std::string temporary = path + ".XXXXXX";
@@ -142,6 +180,7 @@ class FrameDrawer {
 
   int width, height;
   bool firstPass = true;
+  SceneCollector traceCollector;
 };
 
 bool isGltf(OutputKind kind) { return kind == OutputKind::Glb || kind == OutputKind::Gltf; }
@@ -244,36 +283,42 @@ int renderFrames(const RenderOptions& options, const Pose& base, const Animation
   SceneCollector collector;
   collector.scene.secondsPerFrame = secondsPerFrame;
   FrameSequence sequence(base, options.walk, animation);
-  ProgressBar progress(stderr, !options.quiet, "frame", "fps");
+  // Traced frames take long enough to count their tiles.
+  const bool traced = options.engine == RenderEngine::Trace;
+  ProgressBar progress(stderr, !options.quiet, traced ? "tile" : "frame",
+                       traced ? "tiles/s" : "fps");
   const int frames = options.endFrame - options.firstFrame;
   for (int frame = options.firstFrame; frame < options.endFrame; ++frame) {
     const Pose pose = sequence.poseOf(frame);
-    bool drawn = false, collected = false;
-    const auto drawnPixels = [&] {
-      if (!drawn) drawer.draw(pose);
-      drawn = true;
-      return readFramePixels(options.width, options.height);
+    std::vector<unsigned char> pixels;  // the frame's picture, once made
+    const auto picture = [&]() -> const std::vector<unsigned char>& {
+      if (pixels.empty()) {
+        const int done = frame - options.firstFrame;
+        pixels = drawer.picture(pose, options, [&](int tiles, int total) {
+          progress.update(done * total + tiles, frames * total);
+        });
+      }
+      return pixels;
     };
+    bool collected = false;
     for (const RenderOutput& output : options.outputs) {
       const std::string path = formatFramePath(output.pattern, frame);
       switch (output.kind) {
         case OutputKind::Png:
         case OutputKind::Jpeg:
           writer.write({path, output.kind == OutputKind::Png ? ".png" : ".jpg", options.jpegQuality,
-                        options.width, options.height, drawnPixels()});
+                        options.width, options.height, picture()});
           break;
         case OutputKind::Scene:
           if (!drawer.writeScene(pose, path, error)) {
             report(error);
             return ExitOutput;
           }
-          drawn = false;  // the export pass drew nothing into the frame
           break;
         case OutputKind::Glb:
         case OutputKind::Gltf:
           if (!collected) drawer.collect(pose, collector);
           collected = true;
-          drawn = false;  // the collecting pass drew nothing into the frame
           break;
         case OutputKind::Pose: {
           const std::vector<double> values(pose.controls.begin(), pose.controls.end());
@@ -289,8 +334,8 @@ int renderFrames(const RenderOptions& options, const Pose& base, const Animation
           break;  // all videos take the frame once, below
       }
     }
-    if (!videos.empty() && !videos.write(drawnPixels())) break;  // finish() says why
-    progress.update(frame + 1 - options.firstFrame, frames);
+    if (!videos.empty() && !videos.write(picture())) break;  // finish() says why
+    if (!traced) progress.update(frame + 1 - options.firstFrame, frames);
   }
   progress.finish();
   std::string failure = writer.finish();

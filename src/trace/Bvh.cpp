@@ -1,6 +1,7 @@
 #include "trace/Bvh.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -188,4 +189,72 @@ bool Bvh::anyHit(const Ray& ray, double tMin, double tMax) const {
   ShapeHit unused;
   int unusedIndex;
   return traverse<true>(ray, tMin, tMax, &unused, &unusedIndex);
+}
+
+namespace {
+
+// Whether the sphere (centre, radius) meets the cone from apex within the half angle of the
+// unit axis whose cosine and sine are given.
+bool sphereMeetsCone(const Vec3& centre, double radius, const Vec3& apex, const Vec3& axis,
+                     double cosHalf, double sinHalf) {
+  const Vec3 v = centre - apex;
+  const double distance = length(v);
+  if (distance <= radius) return true;
+  // The sphere spans the angle asin(radius / distance) about v; the cone reaches it when
+  // the angle between v and the axis is at most the half angle plus that.
+  const double sinSpan = radius / distance, cosSpan = std::sqrt(1 - sinSpan * sinSpan);
+  const double cosReach = cosHalf * cosSpan - sinHalf * sinSpan;  // cos(half + span)
+  if (sinHalf * cosSpan + cosHalf * sinSpan < 0 && cosReach < 0) return true;  // past pi
+  return dot(v, axis) >= distance * cosReach;
+}
+
+// Whether the box may meet the cone: not when the apex lies beyond one of its faces and
+// every direction of the cone (within the half angle of the axis) leads away from it.
+bool boxMayMeetCone(const Bounds& b, const Vec3& apex, const Vec3& axis, double sinHalf) {
+  for (int a = 0; a < 3; ++a) {
+    if (apex[a] > b.high[a] && axis[a] >= sinHalf) return false;
+    if (apex[a] < b.low[a] && -axis[a] >= sinHalf) return false;
+  }
+  return true;
+}
+
+// Whether the bounds may meet the cone, judged by their sphere and their faces. Bounds
+// that are not finite cannot be judged: they count as met.
+bool boundsMayMeetCone(const Bounds& b, const Vec3& apex, const Vec3& axis, double cosHalf,
+                       double sinHalf) {
+  const double radius = 0.5 * length(b.high - b.low);
+  if (!std::isfinite(radius)) return true;
+  return boxMayMeetCone(b, apex, axis, sinHalf) &&
+         sphereMeetsCone(b.centre(), radius, apex, axis, cosHalf, sinHalf);
+}
+
+}  // namespace
+
+bool Bvh::primitivesInCone(const Vec3& apex, const Vec3& axis, double halfAngle,
+                           std::size_t limit, std::vector<int>& out) const {
+  if (nodes_.empty()) return true;
+  const double cosHalf = std::cos(halfAngle), sinHalf = std::sin(halfAngle);
+  int stack[kMaxDepth];
+  int size = 0;
+  int node = 0;
+  for (;;) {
+    const Node& current = nodes_[node];
+    if (boundsMayMeetCone(current.bounds, apex, axis, cosHalf, sinHalf)) {
+      if (current.count > 0) {
+        for (int i = current.first; i < current.first + current.count; ++i) {
+          if (boundsMayMeetCone(primitives_[order_[i]].bounds(), apex, axis, cosHalf, sinHalf)) {
+            out.push_back(order_[i]);
+          }
+        }
+        if (out.size() > limit) return false;
+      } else {
+        stack[size++] = current.first;
+        node = node + 1;
+        continue;
+      }
+    }
+    if (size == 0) break;
+    node = stack[--size];
+  }
+  return true;
 }

@@ -20,6 +20,13 @@ class Bvh {
   // Whether anything crosses the ray with tMin < t < tMax: for shadows.
   bool anyHit(const Ray& ray, double tMin, double tMax) const;
 
+  // Appends to out the primitives whose bounds may meet a ray from apex within halfAngle
+  // (radians, below pi / 2) of the unit axis: a cone of shadow rays gathers what could block
+  // any of them with one walk of the hierarchy. Conservative: each box is taken as its
+  // bounding sphere. Stops and returns false once out would hold more than limit.
+  bool primitivesInCone(const Vec3& apex, const Vec3& axis, double halfAngle, std::size_t limit,
+                        std::vector<int>& out) const;
+
   int nodeCount() const { return static_cast<int>(nodes_.size()); }
 
  private:

@@ -5,6 +5,8 @@
 
 namespace {
 
+constexpr double kPi = 3.14159265358979323846;
+
 // Inverse of an affine matrix given by its first three rows. The scene reader has made
 // sure the 3 x 3 part is invertible.
 std::array<double, 12> invertAffine(const std::array<double, 12>& m) {
@@ -43,7 +45,7 @@ Primitive::Primitive(const SceneShape& shape)
       top_(shape.topRadius),
       material_(shape.material) {
   const auto& m = shape.placement;
-  if (kind_ == ShapeKind::Sphere) {
+  if (kind_ == SurfaceShape::Sphere) {
     // An ellipsoid's exact extent along world axis r is the length of row r of its matrix.
     for (const double sign : {-1.0, 1.0}) {
       bounds_.add(Vec3(m[3] + sign * std::sqrt(m[0] * m[0] + m[1] * m[1] + m[2] * m[2]),
@@ -53,7 +55,7 @@ Primitive::Primitive(const SceneShape& shape)
     return;
   }
   Vec3 low(-0.5, -0.5, -0.5), high(0.5, 0.5, 0.5);
-  if (kind_ == ShapeKind::Cone) {
+  if (kind_ == SurfaceShape::Cylinder) {
     const double r = std::max(bottom_, top_);
     low = {-r, -r, 0};
     high = {r, r, height_};
@@ -75,33 +77,68 @@ Vec3 Primitive::toLocalDirection(const Vec3& d) const {
 bool Primitive::intersect(const Ray& ray, double tMin, double tMax, ShapeHit* hit) const {
   const Vec3 o = toLocalPoint(ray.origin), d = toLocalDirection(ray.direction);
   switch (kind_) {
-    case ShapeKind::Sphere:
+    case SurfaceShape::Sphere:
       return hitUnitSphere(o, d, tMin, tMax, hit);
-    case ShapeKind::Box:
+    case SurfaceShape::Box:
       return hitUnitBox(o, d, tMin, tMax, hit);
-    case ShapeKind::Cone:
+    case SurfaceShape::Cylinder:
       return hitCone(o, d, height_, bottom_, top_, tMin, tMax, hit);
   }
   return false;
 }
 
-Vec3 Primitive::normal(const Ray& ray, const ShapeHit& hit) const {
+// GLU's texture coordinates at a point in the shape's own space.
+void Primitive::localTexture(const Vec3& p, int part, double* s, double* t) const {
+  // GLU's angle about z: 0 on +y, growing towards +x; s runs from 1 down to 0 around it.
+  const auto aroundZ = [&] {
+    const double angle = std::atan2(p.x, p.y);
+    return 1 - (angle < 0 ? angle + 2 * kPi : angle) / (2 * kPi);
+  };
+  *s = *t = 0;
+  switch (kind_) {
+    case SurfaceShape::Sphere:
+      *s = aroundZ();
+      *t = 1 - std::acos(std::clamp(p.z / length(p), -1.0, 1.0)) / kPi;  // 1 at +z, 0 at -z
+      break;
+    case SurfaceShape::Box:
+      break;
+    case SurfaceShape::Cylinder:
+      if (part == 0) {
+        *s = aroundZ();
+        *t = p.z / height_;
+      } else {  // a cap: the disc's radius spans half the texture about its centre
+        const double radius = part == 1 ? bottom_ : top_;
+        *s = 0.5 + p.x / (2 * radius);
+        *t = 0.5 + p.y / (2 * radius);
+      }
+      break;
+  }
+}
+
+void Primitive::textureAt(const Vec3& point, int part, double* s, double* t) const {
+  localTexture(toLocalPoint(point), part, s, t);
+}
+
+Primitive::SurfacePoint Primitive::surfaceAt(const Ray& ray, const ShapeHit& hit) const {
+  const Vec3 p = toLocalPoint(ray.origin) + toLocalDirection(ray.direction) * hit.t;
+  SurfacePoint point;
+  localTexture(p, hit.part, &point.s, &point.t);
   Vec3 local;
   switch (kind_) {
-    case ShapeKind::Sphere:
-      local = unitSphereNormal(toLocalPoint(ray.origin) + toLocalDirection(ray.direction) * hit.t);
+    case SurfaceShape::Sphere:
+      local = unitSphereNormal(p);
       break;
-    case ShapeKind::Box:
+    case SurfaceShape::Box:
       local = unitBoxNormal(hit.part);
       break;
-    case ShapeKind::Cone:
-      local = coneNormal(toLocalPoint(ray.origin) + toLocalDirection(ray.direction) * hit.t,
-                         hit.part, height_, bottom_, top_);
+    case SurfaceShape::Cylinder:
+      local = coneNormal(p, hit.part, height_, bottom_, top_);
       break;
   }
   // Normals go back with the transpose of the world-to-local matrix.
   const auto& m = worldToLocal_;
-  return normalized(Vec3(m[0] * local.x + m[4] * local.y + m[8] * local.z,
-                         m[1] * local.x + m[5] * local.y + m[9] * local.z,
-                         m[2] * local.x + m[6] * local.y + m[10] * local.z));
+  point.normal = normalized(Vec3(m[0] * local.x + m[4] * local.y + m[8] * local.z,
+                                 m[1] * local.x + m[5] * local.y + m[9] * local.z,
+                                 m[2] * local.x + m[6] * local.y + m[10] * local.z));
+  return point;
 }

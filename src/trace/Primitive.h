@@ -16,15 +16,29 @@ class Primitive {
   const Bounds& bounds() const { return bounds_; }
   const SceneMaterial& material() const { return material_; }
 
+  SurfaceShape kind() const { return kind_; }
+
   bool intersect(const Ray& ray, double tMin, double tMax, ShapeHit* hit) const;
-  // The outward unit normal in world coordinates where the ray crossed the surface.
-  Vec3 normal(const Ray& ray, const ShapeHit& hit) const;
+
+  // What shading needs where the ray crossed the surface: the outward unit normal in world
+  // coordinates and the texture coordinates GLU's quadrics give there (gluSphere,
+  // gluCylinder and gluDisk, see SurfaceMesh), exact instead of interpolated over facets.
+  // A box has none: s = t = 0.
+  struct SurfacePoint {
+    Vec3 normal;
+    double s = 0, t = 0;
+  };
+  SurfacePoint surfaceAt(const Ray& ray, const ShapeHit& hit) const;
+  // The texture coordinates of a world point on or near the surface part a hit crossed,
+  // for the texture's footprint between neighbouring pixels.
+  void textureAt(const Vec3& point, int part, double* s, double* t) const;
 
  private:
   Vec3 toLocalPoint(const Vec3& p) const;
   Vec3 toLocalDirection(const Vec3& d) const;
+  void localTexture(const Vec3& local, int part, double* s, double* t) const;
 
-  ShapeKind kind_;
+  SurfaceShape kind_;
   std::array<double, 12> worldToLocal_;  // first three rows of the inverse placement
   double height_, bottom_, top_;
   SceneMaterial material_;

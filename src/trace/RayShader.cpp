@@ -46,7 +46,7 @@ Vec3 RayShader::colour(const Ray& ray, int depth, long long& rays) const {
 
   const Vec3 point = ray.origin + ray.direction * hit.t;
   const Vec3 toEye = normalized(-ray.direction);
-  Vec3 normal = primitive.normal(ray, hit);
+  Vec3 normal = primitive.surfaceAt(ray, hit).normal;
   if (dot(normal, toEye) < 0) normal = -normal;  // the side the ray sees
   const Vec3 start = offsetFrom(point, normal);
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include <functional>
 #include <vector>
 
 #include "trace/RayShader.h"
+#include "trace/TileLoop.h"
 #include "trace/TraceScene.h"
 
 struct RenderSettings {
@@ -14,12 +14,10 @@ struct RenderSettings {
   LightKind lights = LightKind::Directional;
 };
 
-// Called after each finished tile with the tiles done so far and the total; from any of
-// the rendering threads, one call at a time.
-using RenderProgress = std::function<void(int done, int total)>;
 
 struct RenderStats {
-  long long rays = 0;  // camera, shadow and mirror rays
+  long long rays = 0;       // camera, shadow and mirror rays
+  long long nonFinite = 0;  // samples whose colour was not a finite number, shown black
 };
 
 // Traces the picture in square tiles, which the threads take in turn. Each pixel depends

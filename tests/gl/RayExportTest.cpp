@@ -381,9 +381,7 @@ TEST(RayExportViewTest, ExportOfTheViewStartsWithHeaderCameraAndTheTwoLights) {
 TEST(RayExportDeathTest, WritingAGroupWithoutAnOpenFileEndsTheProcess) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   ASSERT_EQ(DrawState::current().rayFile, nullptr);
-  EXPECT_EXIT(writeRayTransform(), ::testing::ExitedWithCode(255),
-              "^No \\.ray file opened for writing, bailing out\\.\n$");
-  EXPECT_EXIT(writeRayMaterial(), ::testing::ExitedWithCode(255),
+  EXPECT_EXIT(writeRayGroup(PlacedSurface{}), ::testing::ExitedWithCode(255),
               "^No \\.ray file opened for writing, bailing out\\.\n$");
 }
 

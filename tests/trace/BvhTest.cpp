@@ -15,7 +15,7 @@ std::vector<Primitive> randomShapes(std::mt19937& random, int count) {
   std::vector<Primitive> shapes;
   for (int i = 0; i < count; ++i) {
     SceneShape s;
-    s.kind = static_cast<ShapeKind>(i % 3);
+    s.kind = static_cast<SurfaceShape>(i % 3);
     const double sx = size(random) * (i % 7 == 0 ? -1 : 1), sy = size(random), sz = size(random);
     s.placement = {sx,
                    skew(random),
@@ -35,7 +35,7 @@ std::vector<Primitive> randomShapes(std::mt19937& random, int count) {
     shapes.emplace_back(s);
   }
   SceneShape floor;
-  floor.kind = ShapeKind::Box;
+  floor.kind = SurfaceShape::Box;
   floor.placement = {500, 0, 0, 0, 0, 0.01, 0, -6, 0, 0, 500, 0};
   shapes.emplace_back(floor);
   return shapes;
@@ -83,7 +83,7 @@ TEST(Bvh, ShapesAtTheLimitsOfDoubleLeaveTheOthersFindable) {
   std::vector<Primitive> shapes = randomShapes(random, 40);
   for (const double offset : {1.7e308, -1.7e308, 0.0}) {
     SceneShape huge;
-    huge.kind = ShapeKind::Box;
+    huge.kind = SurfaceShape::Box;
     huge.placement = {1.5e308, 0, 0, offset, 0, 1e-3, 0, 20, 0, 0, 1e-3, offset};
     shapes.emplace_back(huge);
   }

@@ -6,7 +6,7 @@
 
 namespace {
 
-SceneShape shape(ShapeKind kind, std::array<double, 12> placement) {
+SceneShape shape(SurfaceShape kind, std::array<double, 12> placement) {
   SceneShape s;
   s.kind = kind;
   s.placement = placement;
@@ -29,43 +29,43 @@ TEST(Primitive, TransformedShapes) {
     Vec3 normal;
   } cases[] = {
       {"sphere of radius 2 at (1, 2, 3)",
-       shape(ShapeKind::Sphere, {2, 0, 0, 1, 0, 2, 0, 2, 0, 0, 2, 3}),
+       shape(SurfaceShape::Sphere, {2, 0, 0, 1, 0, 2, 0, 2, 0, 0, 2, 3}),
        {{1, 2, -10}, {0, 0, 1}}, true, 11, {0, 0, -1}},
       {"the same sphere grazed at its top",
-       shape(ShapeKind::Sphere, {2, 0, 0, 1, 0, 2, 0, 2, 0, 0, 2, 3}),
+       shape(SurfaceShape::Sphere, {2, 0, 0, 1, 0, 2, 0, 2, 0, 0, 2, 3}),
        {{-10, 4, 3}, {1, 0, 0}}, true, 11, {0, 1, 0}},
       {"flattened sphere, radius 0.5 along y",
-       shape(ShapeKind::Sphere, {1, 0, 0, 0, 0, 0.5, 0, 0, 0, 0, 1, 0}),
+       shape(SurfaceShape::Sphere, {1, 0, 0, 0, 0, 0.5, 0, 0, 0, 0, 1, 0}),
        {{0, -5, 0}, {0, 1, 0}}, true, 4.5, {0, -1, 0}},
       // The ellipsoid's normal is not its radius: at (c, c/2, 0)... its gradient points along
       // (x, 4 y, 0) = (c, 2 c, 0).
       {"flattened sphere, off its axes",
-       shape(ShapeKind::Sphere, {1, 0, 0, 0, 0, 0.5, 0, 0, 0, 0, 1, 0}),
+       shape(SurfaceShape::Sphere, {1, 0, 0, 0, 0, 0.5, 0, 0, 0, 0, 1, 0}),
        {{c, c / 2, 5}, {0, 0, -1}}, true, 5, {1 / std::sqrt(5.0), 2 / std::sqrt(5.0), 0}},
       // A box of sizes (2, 1, 3) from the origin, as the modeler writes it: the unit cube
       // scaled, then its centre moved to (1, 0.5, 1.5).
       {"box from the origin to (2, 1, 3)",
-       shape(ShapeKind::Box, {2, 0, 0, 1, 0, 1, 0, 0.5, 0, 0, 3, 1.5}),
+       shape(SurfaceShape::Box, {2, 0, 0, 1, 0, 1, 0, 0.5, 0, 0, 3, 1.5}),
        {{1.5, 5, 2.5}, {0, -1, 0}}, true, 4, {0, 1, 0}},
       {"the same box's edge, grazed",
-       shape(ShapeKind::Box, {2, 0, 0, 1, 0, 1, 0, 0.5, 0, 0, 3, 1.5}),
+       shape(SurfaceShape::Box, {2, 0, 0, 1, 0, 1, 0, 0.5, 0, 0, 3, 1.5}),
        {{-5, 1, 3}, {1, 0, 0}}, true, 5, {-1, 0, 0}},
       // Turned a quarter about y: its +z face now faces +x.
       {"box turned about y",
-       shape(ShapeKind::Box, {0, 0, 1, 0, 0, 1, 0, 0, -1, 0, 0, 0}),
+       shape(SurfaceShape::Box, {0, 0, 1, 0, 0, 1, 0, 0, -1, 0, 0, 0}),
        {{5, 0, 0.1}, {-1, 0, 0}}, true, 4.5, {1, 0, 0}},
       {"cone laid along +x",
-       shape(ShapeKind::Cone, {0, 0, 1, 0, 0, 1, 0, 0, -1, 0, 0, 0}),
+       shape(SurfaceShape::Cylinder, {0, 0, 1, 0, 0, 1, 0, 0, -1, 0, 0, 0}),
        {{-5, 0.2, 0}, {1, 0, 0}}, true, 5, {-1, 0, 0}},
       // Mirrored in x, as the modeler draws the left antenna: normals still point outward.
       {"mirrored cone",
-       shape(ShapeKind::Cone, {-1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0}),
+       shape(SurfaceShape::Cylinder, {-1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0}),
        {{0, 0, 5}, {0, 0, -1}}, true, 3, {0, 0, 1}},
       {"mirrored cone, its side",
-       shape(ShapeKind::Cone, {-1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0}),
+       shape(SurfaceShape::Cylinder, {-1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0}),
        {{5, 0, 0.5}, {-1, 0, 0}}, true, 4.125,
        {1 / std::sqrt(1.0625), 0, 0.25 / std::sqrt(1.0625)}},
-      {"beside a moved sphere", shape(ShapeKind::Sphere, {1, 0, 0, 5, 0, 1, 0, 0, 0, 0, 1, 0}),
+      {"beside a moved sphere", shape(SurfaceShape::Sphere, {1, 0, 0, 5, 0, 1, 0, 0, 0, 0, 1, 0}),
        {{0, 0, -10}, {0, 0, 1}}, false, 0, {}},
   };
   for (const auto& c : cases) {
@@ -74,7 +74,7 @@ TEST(Primitive, TransformedShapes) {
     ASSERT_EQ(primitive.intersect(c.ray, 0, INFINITY, &hit), c.hits) << c.name;
     if (!c.hits) continue;
     EXPECT_NEAR(hit.t, c.t, 1e-12) << c.name;
-    const Vec3 n = primitive.normal(c.ray, hit);
+    const Vec3 n = primitive.surfaceAt(c.ray, hit).normal;
     EXPECT_NEAR(n.x, c.normal.x, 1e-9) << c.name;
     EXPECT_NEAR(n.y, c.normal.y, 1e-9) << c.name;
     EXPECT_NEAR(n.z, c.normal.z, 1e-9) << c.name;
@@ -94,11 +94,11 @@ TEST(Primitive, BoundsEncloseThePlacedShape) {
     SceneShape shape;
     Vec3 low, high;
   } cases[] = {
-      {"ellipsoid", shape(ShapeKind::Sphere, {2, 0, 0, 1, 0, 0.5, 0, 0, 0, 0, 1, -1}),
+      {"ellipsoid", shape(SurfaceShape::Sphere, {2, 0, 0, 1, 0, 0.5, 0, 0, 0, 0, 1, -1}),
        {-1, -0.5, -2}, {3, 0.5, 0}},
-      {"floor slab", shape(ShapeKind::Box, {500, 0, 0, 0, 0, 0.01, 0, -0.815, 0, 0, 500, 0}),
+      {"floor slab", shape(SurfaceShape::Box, {500, 0, 0, 0, 0, 0.01, 0, -0.815, 0, 0, 500, 0}),
        {-250, -0.82, -250}, {250, -0.81, 250}},
-      {"cone", shape(ShapeKind::Cone, {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0}), {-1, -1, 0},
+      {"cone", shape(SurfaceShape::Cylinder, {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0}), {-1, -1, 0},
        {1, 1, 2}},
   };
   for (const auto& c : cases) {

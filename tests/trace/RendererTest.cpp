@@ -20,7 +20,7 @@ SceneMaterial material(SceneVector diffuse, SceneVector ambient, SceneVector spe
 
 SceneShape sphereAt(double x, double y, double z, double radius, const SceneMaterial& m) {
   SceneShape s;
-  s.kind = ShapeKind::Sphere;
+  s.kind = SurfaceShape::Sphere;
   s.placement = {radius, 0, 0, x, 0, radius, 0, y, 0, 0, radius, z};
   s.material = m;
   return s;
@@ -29,7 +29,7 @@ SceneShape sphereAt(double x, double y, double z, double radius, const SceneMate
 // A slab whose top face is the plane y = 0.
 SceneShape floorSlab(const SceneMaterial& m) {
   SceneShape s;
-  s.kind = ShapeKind::Box;
+  s.kind = SurfaceShape::Box;
   s.placement = {100, 0, 0, 0, 0, 0.01, 0, -0.005, 0, 0, 100, 0};
   s.material = m;
   return s;

@@ -70,7 +70,7 @@ TEST(SceneReader, ReadsTheModelersBlocksWithTheirValues) {
 
   ASSERT_EQ(scene.shapes.size(), 3u);
   const SceneShape& sphere = scene.shapes[0];
-  EXPECT_EQ(sphere.kind, ShapeKind::Sphere);
+  EXPECT_EQ(sphere.kind, SurfaceShape::Sphere);
   EXPECT_EQ(sphere.placement, (std::array<double, 12>{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0}));
   EXPECT_EQ(sphere.material.diffuse, (SceneVector{0.25, 0.5, 0.75}));
   EXPECT_EQ(sphere.material.ambient, (SceneVector{0.125, 0.375, 0.625}));
@@ -80,11 +80,11 @@ TEST(SceneReader, ReadsTheModelersBlocksWithTheirValues) {
   // The box from the origin to its sizes, moved by (1, 2, 3): the unit cube's centre goes
   // to (1, 2, 3) + half the sizes.
   const SceneShape& box = scene.shapes[1];
-  EXPECT_EQ(box.kind, ShapeKind::Box);
+  EXPECT_EQ(box.kind, SurfaceShape::Box);
   EXPECT_EQ(box.placement, (std::array<double, 12>{2, 0, 0, 2, 0, 1, 0, 2.5, 0, 0, 3, 4.5}));
 
   const SceneShape& cone = scene.shapes[2];
-  EXPECT_EQ(cone.kind, ShapeKind::Cone);
+  EXPECT_EQ(cone.kind, SurfaceShape::Cylinder);
   EXPECT_EQ(cone.placement, (std::array<double, 12>{1, 0, 0, 1, 0, 1, 0, 2, 0, 0, 1, 3}));
   EXPECT_EQ(cone.height, 0.6);
   EXPECT_EQ(cone.bottomRadius, 0.2);

@@ -119,9 +119,9 @@ TEST(TracedPicture, SilhouetteMatchesTheModelersFrame) {
     ASSERT_TRUE(read.ok) << c.name << ": " << read.error;
     ASSERT_GT(read.scene.shapes.size(), 700u) << c.name;
     const SceneShape& slab = read.scene.shapes[read.scene.shapes.size() - 2];
-    EXPECT_EQ(slab.kind, ShapeKind::Box) << c.name;
+    EXPECT_EQ(slab.kind, SurfaceShape::Box) << c.name;
     EXPECT_EQ(slab.placement[0], 500) << c.name;
-    EXPECT_EQ(read.scene.shapes.back().kind, ShapeKind::Sphere) << c.name;
+    EXPECT_EQ(read.scene.shapes.back().kind, SurfaceShape::Sphere) << c.name;
 
     std::ofstream(blackFloor, std::ios::binary) << withBlackFloor(text);
     ASSERT_EQ(run(std::string("'") + ORVANE_TRACE_PROGRAM + "' '" + blackFloor + "' -o '" + traced +

@@ -59,7 +59,7 @@ struct DrawnVertex {
 
 // What the drawing sends for a primitive, triangle by triangle, in its order.
 std::vector<DrawnVertex> drawnBy(const PlacedSurface& s) {
-  using GeometryCache::Surface;
+  using SurfaceMesh::Surface;
   std::vector<DrawnVertex> out;
   auto add = [&](Surface kind, double a, double b, double c, float zOffset) {
     for (const SurfaceMesh::Vertex& v :

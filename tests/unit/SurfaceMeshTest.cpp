@@ -9,7 +9,7 @@
 
 namespace {
 
-using GeometryCache::Surface;
+using SurfaceMesh::Surface;
 using SurfaceMesh::Strip;
 using SurfaceMesh::StripKind;
 using SurfaceMesh::Vertex;

@@ -90,16 +90,16 @@ TEST_F(GltfExport, NodeMatricesEqualTheSceneFileOfTheSameRun) {
       // for a box, the move of its centre); take those back off.
       double axisScale[3] = {1, 1, 1}, centre[3] = {0, 0, 0};
       switch (shape.kind) {
-        case ShapeKind::Sphere:
+        case SurfaceShape::Sphere:
           ASSERT_EQ(surface.kind, "sphere");
           std::fill(axisScale, axisScale + 3, surface.sizes[0]);
           break;
-        case ShapeKind::Box:
+        case SurfaceShape::Box:
           ASSERT_EQ(surface.kind, "box");
           std::copy(surface.sizes, surface.sizes + 3, axisScale);
           std::fill(centre, centre + 3, 0.5);
           break;
-        case ShapeKind::Cone:
+        case SurfaceShape::Cylinder:
           ASSERT_EQ(surface.kind, "cylinder");
           EXPECT_NEAR(surface.sizes[0], shape.height, 1e-6);
           EXPECT_NEAR(surface.sizes[1], shape.bottomRadius, 1e-6);
@@ -121,7 +121,7 @@ TEST_F(GltfExport, NodeMatricesEqualTheSceneFileOfTheSameRun) {
 }
 
 TEST_F(GltfExport, EachMeshHoldsTheTrianglesTheDrawingSendsAtThatQuality) {
-  using GeometryCache::Surface;
+  using SurfaceMesh::Surface;
   const struct {
     const char* quality;
     int slices;
@@ -270,7 +270,7 @@ TEST_F(GltfExport, FailuresSayWhyAndLeaveNoFile) {
        RLIM_INFINITY,
        2,
        "unknown control \"wings\""},
-      {"unknown extension", {"-o", file("a.usdz")}, RLIM_INFINITY, 2, ".glb or .gltf"},
+      {"unknown extension", {"-o", file("a.usdz")}, RLIM_INFINITY, 2, ".glb, .gltf, .mp4 or .webm"},
       {"walk too long",
        {"--walk", "2001", "-o", file("a.glb")},
        RLIM_INFINITY,

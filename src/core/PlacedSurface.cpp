@@ -1,0 +1,29 @@
+#include "core/PlacedSurface.h"
+
+std::array<double, 12> unitShapePlacement(const PlacedSurface& surface) {
+  double scale[3] = {1, 1, 1}, offset[3] = {0, 0, 0};
+  switch (surface.shape) {
+    case SurfaceShape::Sphere:
+      scale[0] = scale[1] = scale[2] = surface.sizes[0];
+      break;
+    case SurfaceShape::Box:
+      for (int i = 0; i < 3; ++i) {
+        scale[i] = surface.sizes[i];
+        offset[i] = 0.5 * surface.sizes[i];
+      }
+      break;
+    case SurfaceShape::Cylinder:
+      break;
+  }
+  // Row r of the column-major matrix holds values r, r + 4, r + 8 and r + 12.
+  const double* m = surface.matrix;
+  std::array<double, 12> placement{};
+  for (int row = 0; row < 3; ++row) {
+    for (int column = 0; column < 3; ++column) {
+      placement[4 * row + column] = m[row + 4 * column] * scale[column];
+    }
+    placement[4 * row + 3] =
+        m[row + 12] + m[row] * offset[0] + m[row + 4] * offset[1] + m[row + 8] * offset[2];
+  }
+  return placement;
+}

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <array>
+#include <string>
+
+// One primitive as the draw pass collects it: its surface and sizes, its placement, its
+// material and texture. The scene file writer, the glTF writer and the tracer all read it.
+// World coordinates: right-handed, +Y up, the model's units.
+
+// The model's three solids; the scene file calls the cylinder a cone.
+enum class SurfaceShape { Sphere, Box, Cylinder };
+
+struct PlacedSurface {
+  SurfaceShape shape = SurfaceShape::Sphere;
+  // Sphere: radius, centred on the origin.
+  // Box: sizeX, sizeY, sizeZ, from the origin: a corner, not the centre, at the origin.
+  // Cylinder: height, bottomRadius, topRadius, along +z from z = 0 to z = height; an end
+  // whose radius is not 0 has a flat cap.
+  double sizes[3] = {0, 0, 0};
+  int slices = 0;       // subdivisions of a curved surface at the pass's quality
+  double matrix[16];    // the modelview matrix, OpenGL's column-major order: world coordinates
+  float diffuse[3];     // the current diffuse colour
+  float ambient[3];     // the current ambient colour, as the scene file writes it
+  float emission[3];    // ambient material times the ambient light the pass lit with
+  float specular;       // specular reflectance (the grey level OpenGL lit with)
+  float shininess;      // OpenGL's specular exponent, 0 to 128
+  std::string texture;  // the texture file in force, "" when texturing is off
+  std::string name;     // the part it draws, unique in its frame: "head", "segment.03.joint"
+};
+
+// The affine map from the shape's unit form to world coordinates, its first three rows
+// row by row (the fourth is 0, 0, 0, 1), applied to column vectors: matrix · scale, and
+// for a box · translate(0.5, 0.5, 0.5), as the scene file writes it.
+//   Sphere: radius 1 about the origin.
+//   Box:    the cube of edge 1 centred on the origin.
+//   Cylinder: itself (its sizes stay its own).
+std::array<double, 12> unitShapePlacement(const PlacedSurface& surface);

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <vector>
+
+#include "core/GltfScene.h"
+#include "trace/Vec3.h"
+
+// A texture as OpenGL holds the model's: the image and its mipmaps, each level half the
+// last, as gluBuild2DMipmaps makes them (a box filter) down to one texel. Sampled as
+// OpenGL does in spirit: bilinear when magnified, trilinear when minified, repeating at
+// the edges; no texel blocks at any size.
+class MipmappedTexture {
+ public:
+  explicit MipmappedTexture(const TextureImage& image);
+
+  // The colour (0 to 1) at texture coordinates (s, t), t = 0 at the image's first row, for
+  // a pixel spanning `footprint` in texture coordinates (1 is the whole image).
+  Vec3 sample(double s, double t, double footprint) const;
+
+ private:
+  struct Level {
+    int width, height;
+    std::vector<Vec3> texels;  // row by row, first row t = 0
+  };
+  Vec3 bilinear(const Level& level, double s, double t) const;
+
+  std::vector<Level> levels_;
+};

@@ -1,0 +1,60 @@
+#include "trace/PoseScene.h"
+
+#include <cmath>
+
+namespace {
+
+// Whether the placement takes the unit shape to a solid of finite, non-zero size: one that
+// does not (a control at an extreme the draw pass still accepts) is left out, as OpenGL
+// draws it as nothing visible, rather than letting an infinite inverse reach a pixel.
+bool traceable(const std::array<double, 12>& m, const PlacedSurface& surface) {
+  for (const double v : m) {
+    if (!std::isfinite(v)) return false;
+  }
+  for (const double v : surface.sizes) {
+    if (!std::isfinite(v)) return false;
+  }
+  const double det = m[0] * (m[5] * m[10] - m[6] * m[9]) - m[1] * (m[4] * m[10] - m[6] * m[8]) +
+                     m[2] * (m[4] * m[9] - m[5] * m[8]);
+  if (!(std::isfinite(det) && std::isfinite(1 / det) && det != 0)) return false;
+  return surface.shape != SurfaceShape::Cylinder || surface.sizes[0] > 0;
+}
+
+}  // namespace
+
+PoseScene::PoseScene(const ExportScene& scene, const ExportFrame& frame)
+    : lights_(frame.lights), camera_(scene.camera) {
+  for (const TextureImage& image : scene.textures) {
+    const bool complete = image.width > 0 && image.height > 0 &&
+                          image.texels.size() == std::size_t{3} * image.width * image.height;
+    textures_.push_back(complete ? std::make_unique<MipmappedTexture>(image) : nullptr);
+  }
+  primitives_.reserve(frame.surfaces.size());
+  for (const PlacedSurface& surface : frame.surfaces) {
+    SceneShape shape;
+    shape.kind = surface.shape;
+    shape.placement = unitShapePlacement(surface);
+    if (!traceable(shape.placement, surface)) continue;
+    if (surface.shape == SurfaceShape::Cylinder) {
+      shape.height = surface.sizes[0];
+      shape.bottomRadius = surface.sizes[1];
+      shape.topRadius = surface.sizes[2];
+    }
+    for (int c = 0; c < 3; ++c) {
+      shape.material.diffuse[c] = surface.diffuse[c];
+      shape.material.ambient[c] = surface.emission[c];
+      shape.material.specular[c] = surface.specular;
+    }
+    shape.material.shininess = surface.shininess / 128;
+    primitives_.emplace_back(shape);
+    surfaces_.push_back(&surface);
+    const MipmappedTexture* texture = nullptr;
+    for (std::size_t i = 0; i < scene.textures.size(); ++i) {
+      if (!surface.texture.empty() && scene.textures[i].name == surface.texture) {
+        texture = textures_[i].get();
+      }
+    }
+    textureOf_.push_back(texture);
+  }
+  bvh_ = std::make_unique<Bvh>(primitives_, BvhLayout::SurfaceArea);
+}

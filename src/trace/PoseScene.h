@@ -1,0 +1,37 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "core/GltfScene.h"
+#include "trace/Bvh.h"
+#include "trace/MipmappedTexture.h"
+#include "trace/Primitive.h"
+
+// One collected frame of the draw pass made ready to trace as the modeler lights it: each
+// surface's analytic shape behind a bounding volume hierarchy, its record (material,
+// texture), the lights enabled when the insect was drawn, the camera and the textures.
+class PoseScene {
+ public:
+  PoseScene(const ExportScene& scene, const ExportFrame& frame);
+  PoseScene(const PoseScene&) = delete;
+  PoseScene& operator=(const PoseScene&) = delete;
+
+  const std::vector<Primitive>& primitives() const { return primitives_; }
+  const Bvh& bvh() const { return *bvh_; }
+  // The record primitive i was made from.
+  const PlacedSurface& surface(int i) const { return *surfaces_[i]; }
+  // Primitive i's texture, or null when it is drawn untextured.
+  const MipmappedTexture* texture(int i) const { return textureOf_[i]; }
+  const std::vector<LightSource>& lights() const { return lights_; }
+  const ExportCamera& camera() const { return camera_; }
+
+ private:
+  std::vector<Primitive> primitives_;
+  std::vector<const PlacedSurface*> surfaces_;  // into the frame given
+  std::vector<std::unique_ptr<MipmappedTexture>> textures_;  // the scene's, in its order
+  std::vector<const MipmappedTexture*> textureOf_;           // into textures_
+  std::unique_ptr<Bvh> bvh_;                    // refers to primitives_
+  std::vector<LightSource> lights_;
+  ExportCamera camera_;
+};

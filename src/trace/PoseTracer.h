@@ -1,0 +1,17 @@
+#pragma once
+
+#include <vector>
+
+#include "core/GltfScene.h"
+#include "core/PoseTraceSettings.h"
+#include "trace/Renderer.h"
+#include "trace/TileLoop.h"
+
+// Traces one collected frame as the modeler shows it: the camera, lights and materials the
+// draw pass used, with OpenGL's lighting evaluated per pixel (see PoseTracer.cpp), the
+// floor cut off by the view's far plane and a black background. Returns 8-bit RGB, rows
+// bottom first, as OpenGL reads a frame back; the same bytes for any number of threads.
+std::vector<unsigned char> tracePose(const ExportScene& scene, const ExportFrame& frame,
+                                     const PoseTraceSettings& settings,
+                                     const RenderProgress& progress = nullptr,
+                                     RenderStats* stats = nullptr);
