@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Builds the position file fuzzer and the scene file fuzzer (libFuzzer with
+# Builds the position file, scene file and animation file fuzzers (libFuzzer with
 # AddressSanitizer and UndefinedBehaviorSanitizer) into build-fuzz/ and runs each for a
 # bounded time on a copy of its seed corpus. Exits non-zero when a fuzzer finds a crash, a
 # leak, a sanitizer report or an input that runs longer than the per-input timeout.
@@ -53,3 +53,10 @@ build_fuzzer scene-file fuzz/SceneReaderFuzz.cpp src/core/SceneReader.cpp src/tr
   src/trace/Primitive.cpp src/trace/RayShader.cpp src/trace/TraceCamera.cpp \
   src/trace/TraceScene.cpp src/trace/UnitShapes.cpp
 run_fuzzer scene-file fuzz/scene-corpus -max_len=8192
+
+# The animation file reader, its curves and poses are pure computation as well.
+build_fuzzer animation-file fuzz/AnimationFileFuzz.cpp src/core/AnimationFile.cpp \
+  src/core/Animation.cpp src/core/AnimationCurve.cpp src/core/AnimationChannels.cpp \
+  src/core/ControlNames.cpp src/core/Controls.cpp src/core/ControlSpec.cpp src/core/Pose.cpp \
+  src/core/Files.cpp
+run_fuzzer animation-file fuzz/animation-corpus -max_len=8192

@@ -17,7 +17,8 @@ enum CameraChannel {
   CHANNEL_COUNT
 };
 
-// A control's short name ("wave") or "camera.elevation" ... "camera.look-z".
+// A control's short name ("wave") or "camera.elevation" ... "camera.look-z";
+// 0 <= channel < CHANNEL_COUNT.
 std::string channelName(int channel);
 // The channel for a name as channelName spells it, or -1.
 int findChannel(const std::string& name);

@@ -22,6 +22,7 @@ struct AnimationKey {
   double time;  // seconds
   double value;
 };
+bool operator==(const AnimationKey& a, const AnimationKey& b);
 
 class AnimationCurve {
  public:
@@ -42,7 +43,11 @@ class AnimationCurve {
   Interpolation interpolation = Interpolation::Smooth;
   std::vector<AnimationKey> keys;
 };
+// Same interpolation and keys; numbers compared exactly.
+bool operator==(const AnimationCurve& a, const AnimationCurve& b);
 
-// The cubic Hermite segment both cubic kinds share: from value v0 with slope m0 at s = 0 to
-// v1 with slope m1 at s = 1, over an interval h seconds long (slopes per second).
-double hermiteSegment(double v0, double v1, double m0, double m1, double h, double s);
+// The cubic Hermite segment both cubic kinds share, at s = 0 .. 1 across an interval: from
+// value v0 to v1, with tangents given in value units over the whole interval (the slope in
+// value per second times the interval's length), so keys a tiny time apart give no infinite
+// slopes.
+double hermiteSegment(double v0, double v1, double tangent0, double tangent1, double s);
