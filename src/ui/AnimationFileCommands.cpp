@@ -11,6 +11,30 @@
 #include "ui/MainWindow.h"
 #include "ui/TimelineWindow.h"
 
+namespace {
+
+// The text broken at spaces into lines of at most `width` characters where it can be, so
+// that an alert with a long reason still fits on the screen.
+std::string wrapped(const std::string& text, std::size_t width) {
+  std::string out;
+  std::size_t lineLength = 0;
+  std::istringstream words(text);
+  for (std::string word; words >> word;) {
+    if (lineLength > 0 && lineLength + 1 + word.size() > width) {
+      out += '\n';
+      lineLength = 0;
+    } else if (lineLength > 0) {
+      out += ' ';
+      ++lineLength;
+    }
+    out += word;
+    lineLength += word.size();
+  }
+  return out;
+}
+
+}  // namespace
+
 void MainWindow::ShowTimeline() { timeline->show(); }
 
 void MainWindow::SaveAnimationFile() {
@@ -38,7 +62,7 @@ void MainWindow::OpenAnimationFile() {
   const AnimationReadResult read = readAnimationText(text.str(), path);
   // A faulty file changes nothing: the animation in memory stays as it was.
   if (!read.error.empty()) {
-    fl_alert("%s\nCorrect that line and open the file again.", read.error.c_str());
+    fl_alert("%s\nCorrect that line and open the file again.", wrapped(read.error, 80).c_str());
     return;
   }
   timeline->setAnimation(read.animation);
