@@ -139,12 +139,14 @@ TimelineWindow::TimelineWindow(MainWindow& ui) : Fl_Double_Window(600, 330, "Tim
   fpsInput = new Fl_Float_Input(170, 35, 50, 25, "fps");
   fpsInput->when(FL_WHEN_RELEASE | FL_WHEN_ENTER_KEY);
   fpsInput->callback(OnFps);
-  interpolationChoice = new Fl_Choice(310, 35, 110, 25, "Curve");
+  interpolationChoice = new Fl_Choice(305, 35, 120, 25, "Curve");
   for (Interpolation kind : kInterpolations) interpolationChoice->add(interpolationName(kind));
   interpolationChoice->callback(OnInterpolation);
   interpolationChoice->tooltip("Interpolation of the selected controls' curves");
-  timeReadout = new Fl_Box(430, 35, 160, 25);
+  timeReadout = new Fl_Box(432, 35, 160, 25);
+  timeReadout->box(FL_FLAT_BOX);  // clears the old text behind the new
   timeReadout->align(FL_ALIGN_LEFT | FL_ALIGN_INSIDE);
+  timeReadout->labelsize(12);
   timeReadout->label(timeText_);
 
   ruler = new TimeRuler(10, 65, 580, 30);
@@ -241,7 +243,7 @@ void TimelineWindow::showTime() {
   const double t = player_.time();
   ruler->setCursor(t);
   curveView->setCursor(t);
-  std::snprintf(timeText_, sizeof timeText_, "%.3f s   frame %d of %d", t,
+  std::snprintf(timeText_, sizeof timeText_, "%.3f s   frame %d / %d", t,
                 frameAtTime(animation_, t), animation_.frameCount() - 1);
   timeReadout->redraw();
 }

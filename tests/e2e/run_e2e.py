@@ -529,9 +529,18 @@ def press_timeline_button(m, name):
     m.wait_image_change(TIMELINE_TITLE, before)
 
 
+CURSOR_RED = (255, 0, 0)
+CURSOR_PROBE_Y = 83  # in the ruler, between the tick labels and the ticks
+
+
 def scrub(m, start, end):
-    """Drags the ruler's cursor from time `start` to time `end` (seconds)."""
+    """Drags the ruler's cursor from time `start` to time `end` (seconds), then waits for
+    the cursor to stand there: a slow pass may still hold the drag's last events when the
+    window first changes."""
     m.drag(TIMELINE_TITLE, (ruler_x(start), RULER_Y), (ruler_x(end), RULER_Y))
+    wait_until(lambda: m.grab(TIMELINE_TITLE).pixel(ruler_x(end), CURSOR_PROBE_Y) == CURSOR_RED,
+               m.timeout, what="the cursor to stand at %g s" % end)
+    m.stable_image(TIMELINE_TITLE)
 
 
 def move_wave_slider(m, from_value, pixels):
