@@ -109,17 +109,18 @@ int main() {
     endMs.push_back(msBetween(start, view->lastFrameEnd));
     shown.push_back(static_cast<double>(view->frames.size()));
     passes.push_back(view->passes);
-    std::printf("  run %d: last frame's pass began %.1f ms after Play and ended at %.1f ms; "
-                "%zu of %d frames shown in %d passes\n",
-                run + 1, beginMs.back(), endMs.back(), view->frames.size(), frameCount,
-                view->passes);
+    std::printf(
+        "  run %d: last frame's pass began %.1f ms after Play and ended at %.1f ms; "
+        "%zu of %d frames shown in %d passes\n",
+        run + 1, beginMs.back(), endMs.back(), view->frames.size(), frameCount, view->passes);
   }
   const double target = animation.duration * 1000;
-  std::printf("median: last frame began at %.1f ms (%+.1f ms against %.0f ms, one frame is "
-              "%.1f ms), drawn by %.1f ms; %.0f of %d frames shown (%.0f passes, one every %.1f ms "
-              "on average)\n",
-              median(beginMs), median(beginMs) - target, target, frameMs, median(endMs),
-              median(shown), frameCount, median(passes), median(endMs) / median(passes));
+  std::printf(
+      "median: last frame began at %.1f ms (%+.1f ms against %.0f ms, one frame is "
+      "%.1f ms), drawn by %.1f ms; %.0f of %d frames shown (%.0f passes, one every %.1f ms "
+      "on average)\n",
+      median(beginMs), median(beginMs) - target, target, frameMs, median(endMs), median(shown),
+      frameCount, median(passes), median(endMs) / median(passes));
   ModelerApplication::DestroyCurrent();
   return 0;
 }

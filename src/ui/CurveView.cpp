@@ -8,11 +8,11 @@
 #include <cstdlib>
 
 namespace {
-constexpr int kDotRadius = 3;  // pixels
-constexpr int kGrabRadius = 6;  // a press this close to a dot takes it
+constexpr int kDotRadius = 3;    // pixels
+constexpr int kGrabRadius = 6;   // a press this close to a dot takes it
 constexpr int kValueMargin = 8;  // pixels above the top and below the bottom of a range
-const Fl_Color kCurveColors[] = {FL_BLUE, FL_DARK_GREEN, FL_DARK_MAGENTA, FL_DARK_CYAN,
-                                 FL_DARK_RED, FL_DARK_YELLOW};
+const Fl_Color kCurveColors[] = {FL_BLUE,      FL_DARK_GREEN, FL_DARK_MAGENTA,
+                                 FL_DARK_CYAN, FL_DARK_RED,   FL_DARK_YELLOW};
 Fl_Color curveColor(int index) {
   return kCurveColors[index % (sizeof kCurveColors / sizeof kCurveColors[0])];
 }
@@ -81,8 +81,8 @@ void CurveView::draw() {
     for (size_t k = 0; k < curve.keys.size(); ++k) {
       const bool held = held_.curve == static_cast<int>(i) && held_.key == static_cast<int>(k);
       const int r = held ? kDotRadius + 1 : kDotRadius;
-      fl_pie(ax.xAt(curve.keys[k].time) - r, yAt(s, curve.keys[k].value) - r, 2 * r + 1,
-             2 * r + 1, 0, 360);
+      fl_pie(ax.xAt(curve.keys[k].time) - r, yAt(s, curve.keys[k].value) - r, 2 * r + 1, 2 * r + 1,
+             0, 360);
     }
   }
 
@@ -140,8 +140,8 @@ void CurveView::dragTo(int px, int py) {
   const AnimationKey before = curve.keys[held_.key];
   const TimeAxis ax = axis();
   const double moved = held_.time + (px - held_.pressX) * ax.duration / ax.span;
-  const double t = std::clamp(std::round(moved * animation_.fps) / animation_.fps, 0.0,
-                              animation_.duration);
+  const double t =
+      std::clamp(std::round(moved * animation_.fps) / animation_.fps, 0.0, animation_.duration);
   const double v = valueAt(s, yAt(s, held_.value) + (py - held_.pressY));
   // An unmoved axis keeps its exact number, not one read back from a pixel.
   curve.moveKey(held_.key, px == held_.pressX ? held_.time : t,

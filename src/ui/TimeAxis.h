@@ -7,13 +7,11 @@
 // at the same x in both: 0 s at left, the duration at left + span (window pixels).
 struct TimeAxis {
   int left = 0;
-  int span = 1;  // pixels, > 0
+  int span = 1;         // pixels, > 0
   double duration = 1;  // seconds, > 0
 
   // Clamped to 0 .. duration.
-  double timeAt(int x) const {
-    return std::clamp((x - left) * duration / span, 0.0, duration);
-  }
+  double timeAt(int x) const { return std::clamp((x - left) * duration / span, 0.0, duration); }
   int xAt(double t) const { return left + static_cast<int>(std::lround(t / duration * span)); }
 };
 

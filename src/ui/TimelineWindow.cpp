@@ -32,8 +32,7 @@ constexpr double kSameTime = 1e-9;  // seconds: keys closer than this to the pla
 
 // The wall clock playback follows, in seconds.
 double clockSeconds() {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
-      .count();
+  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
 TimelineWindow* timelineOf(Fl_Widget* widget) {
@@ -97,6 +96,10 @@ void OnTimelineClose(Fl_Widget* widget, void*) {
   timeline->stop();
   timeline->hide();
 }
+
+constexpr char kTooManyFrames[] = "%g seconds at %g frames a second make too many frames: ";
+constexpr char kKeyAfterTheEnd[] =
+    "A key lies at %g s, after %g s: delete it first or keep a longer duration.";
 
 std::string formatted(const char* format, double a, double b) {
   char text[200];
@@ -304,13 +307,9 @@ bool TimelineWindow::setDuration(double seconds, std::string* error) {
   if (!std::isfinite(seconds) || seconds <= 0) {
     *error = "The duration is a number of seconds above 0: type one and press Enter.";
   } else if (seconds * animation_.fps >= kMaxAnimationFrames) {
-    *error = formatted("%g seconds at %g frames a second make too many frames: choose a "
-                       "shorter duration.",
-                       seconds, animation_.fps);
+    *error = formatted(kTooManyFrames, seconds, animation_.fps) + "choose a shorter duration.";
   } else if (!times.empty() && times.back() > seconds) {
-    *error = formatted("A key lies at %g s, after %g s: delete it first or keep a longer "
-                       "duration.",
-                       times.back(), seconds);
+    *error = formatted(kKeyAfterTheEnd, times.back(), seconds);
   } else {
     animation_.duration = seconds;
     refresh();
@@ -325,9 +324,7 @@ bool TimelineWindow::setFps(double fps, std::string* error) {
   if (!std::isfinite(fps) || fps < kMinAnimationFps || fps > kMaxAnimationFps) {
     *error = "Frames per second go from 1 to 1000: type a rate and press Enter.";
   } else if (animation_.duration * fps >= kMaxAnimationFrames) {
-    *error = formatted("%g seconds at %g frames a second make too many frames: choose a "
-                       "lower rate.",
-                       animation_.duration, fps);
+    *error = formatted(kTooManyFrames, animation_.duration, fps) + "choose a lower rate.";
   } else {
     animation_.fps = fps;
     refresh();
@@ -367,9 +364,9 @@ void TimelineWindow::refresh() {
     shown = found->second.interpolation;
     break;
   }
-  interpolationChoice->value(static_cast<int>(
-      std::find(std::begin(kInterpolations), std::end(kInterpolations), shown) -
-      std::begin(kInterpolations)));
+  interpolationChoice->value(
+      static_cast<int>(std::find(std::begin(kInterpolations), std::end(kInterpolations), shown) -
+                       std::begin(kInterpolations)));
 
   ruler->setScale(animation_.duration, animation_.fps);
   ruler->setKeyTimes(keyTimes());
@@ -379,7 +376,8 @@ void TimelineWindow::refresh() {
 
 std::vector<int> TimelineWindow::selectedControls() const {
   std::vector<int> controls;
-  const int count = std::min(ui_.controlBrowser->size(), ModelerApplication::Current()->ControlCount());
+  const int count =
+      std::min(ui_.controlBrowser->size(), ModelerApplication::Current()->ControlCount());
   for (int line = 1; line <= count; ++line) {
     if (ui_.controlBrowser->selected(line)) controls.push_back(line - 1);
   }

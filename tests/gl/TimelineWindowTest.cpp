@@ -201,8 +201,10 @@ TEST_F(TimelineWindowTest, KeysAreSetJumpedToAndDeletedAtThePlayhead) {
   const struct {
     void (TimelineWindow::*jump)();
     double time;
-  } jumps[] = {{&TimelineWindow::jumpToPreviousKey, 1}, {&TimelineWindow::jumpToPreviousKey, 1},
-               {&TimelineWindow::jumpToNextKey, 3},     {&TimelineWindow::jumpToNextKey, 3}};
+  } jumps[] = {{&TimelineWindow::jumpToPreviousKey, 1},
+               {&TimelineWindow::jumpToPreviousKey, 1},
+               {&TimelineWindow::jumpToNextKey, 3},
+               {&TimelineWindow::jumpToNextKey, 3}};
   for (const auto& jump : jumps) {
     (timeline->*jump.jump)();
     EXPECT_EQ(timeline->player().time(), jump.time);

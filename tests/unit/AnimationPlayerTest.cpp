@@ -1,6 +1,6 @@
-#include "core/AnimationPlayer.h"
-
 #include <gtest/gtest.h>
+
+#include "core/AnimationPlayer.h"
 
 namespace {
 
@@ -18,8 +18,8 @@ TEST(AnimationPlayer, FrameAtTimeIsTheLastFrameAtOrBeforeItWithinTheAnimation) {
   const struct {
     double t;
     int frame;
-  } cases[] = {{-1, 0}, {0, 0}, {0.0249, 0}, {0.025, 1}, {3 * 0.1, 12}, {3.99, 159},
-               {4, 160}, {9, 160}};
+  } cases[] = {{-1, 0},       {0, 0},      {0.0249, 0}, {0.025, 1},
+               {3 * 0.1, 12}, {3.99, 159}, {4, 160},    {9, 160}};
   for (const auto& c : cases) EXPECT_EQ(frameAtTime(animation, c.t), c.frame) << "t " << c.t;
 }
 
@@ -33,9 +33,9 @@ TEST(AnimationPlayer, PlaybackFollowsTheWallClockAndSkipsFramesItHasPassed) {
     bool moved;
     double time;  // frame k at k / 40
   } steps[] = {
-      {100.0, false, 0},     {100.01, false, 0},   {100.025, true, 0.025},
-      {100.51, true, 0.5},   // a slow pass: frames 2 .. 19 are skipped
-      {100.52, false, 0.5},  {103.999, true, 3.975}, {104.0, true, 4.0},
+      {100.0, false, 0},    {100.01, false, 0},     {100.025, true, 0.025},
+      {100.51, true, 0.5},  // a slow pass: frames 2 .. 19 are skipped
+      {100.52, false, 0.5}, {103.999, true, 3.975}, {104.0, true, 4.0},
   };
   for (const auto& s : steps) {
     SCOPED_TRACE(s.now);
