@@ -73,7 +73,6 @@ MainWindow::MainWindow() {
   modelWindow->end();
 
   timeline = new TimelineWindow(*this);
-  timeline->user_data(this);
 }
 
 // Deleting the top-level windows tears down every widget inside them.
