@@ -5,10 +5,14 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
+#include <sstream>
 #include <utility>
 
+#include "core/CommandLine.h"
 #include "core/ControlNames.h"
 #include "core/Controls.h"
+#include "core/ExitStatus.h"
 
 namespace {
 
@@ -55,23 +59,13 @@ bool readOutputKind(const std::string& path, OutputKind& kind) {
     kind = OutputKind::Glb;
   else if (extension == ".gltf")
     kind = OutputKind::Gltf;
+  else if (extension == ".mp4")
+    kind = OutputKind::Mp4;
+  else if (extension == ".webm")
+    kind = OutputKind::Webm;
   else
     return false;
   return true;
-}
-
-// One of a few names, in any case, for the value it stands for.
-template <typename Value, std::size_t kCount>
-bool readChoice(const std::string& text, const std::pair<const char*, Value> (&choices)[kCount],
-                Value& value) {
-  const std::string name = lower(text);
-  for (const auto& choice : choices) {
-    if (name == choice.first) {
-      value = choice.second;
-      return true;
-    }
-  }
-  return false;
 }
 
 // Length of the placeholder at pattern[i] ('%'), 0 when there is none.
@@ -84,230 +78,269 @@ std::size_t placeholderLength(const std::string& pattern, std::size_t i) {
   return j < pattern.size() && pattern[j] == 'd' ? j + 1 - i : 0;
 }
 
-struct Parser {
-  explicit Parser(const std::vector<std::string>& arguments) : arguments(arguments) {}
+// --- Values that need more than one number or a name
 
-  const std::vector<std::string>& arguments;
-  std::size_t next = 0;
-  RenderOptions options;
-  std::string error;
-  bool framesGiven = false;
-
-  bool fail(const std::string& message) {
-    if (error.empty()) error = message;
-    return false;
+std::string readSize(const std::string& text, RenderOptions& options) {
+  const std::size_t x = lower(text).find('x');
+  int width = 0, height = 0;
+  if (x == std::string::npos || !readInteger(text.substr(0, x), -1000000000, 1000000000, width) ||
+      !readInteger(text.substr(x + 1), -1000000000, 1000000000, height)) {
+    return "--size wants WIDTHxHEIGHT in pixels, such as 1920x1080; found \"" + text + "\"";
   }
-
-  bool value(const std::string& option, std::string& out) {
-    if (next >= arguments.size()) return fail(option + " needs a value; see --help");
-    out = arguments[next++];
-    return true;
+  if (width < 1 || height < 1 || width > kMaxImageSide || height > kMaxImageSide) {
+    return "--size " + text + " is out of range: width and height must be 1 to " +
+           std::to_string(kMaxImageSide) + " pixels";
   }
+  options.width = width;
+  options.height = height;
+  return "";
+}
 
-  bool readSize(const std::string& text) {
-    const std::size_t x = lower(text).find('x');
-    int width = 0, height = 0;
-    if (x == std::string::npos || !readInteger(text.substr(0, x), -1000000000, 1000000000, width) ||
-        !readInteger(text.substr(x + 1), -1000000000, 1000000000, height)) {
-      return fail("--size wants WIDTHxHEIGHT in pixels, such as 1920x1080; found \"" + text + "\"");
+std::string readSetting(const std::string& text, RenderOptions& options) {
+  const std::size_t equals = text.find('=');
+  if (equals == std::string::npos) return "--set wants NAME=VALUE; found \"" + text + "\"";
+  const std::string name = text.substr(0, equals);
+  const int index = findControl(name);
+  if (index < 0) return "unknown control \"" + name + "\"; --list-controls shows the names";
+  double number;
+  if (!readNumber(text.substr(equals + 1), number)) {
+    return "the value of \"" + name + "\" is not a number: \"" + text.substr(equals + 1) + "\"";
+  }
+  options.settings.emplace_back(index, number);
+  return "";
+}
+
+std::string readCamera(const std::string& text, RenderOptions& options) {
+  std::string spaced = text;
+  for (char& c : spaced)
+    if (c == ',') c = ' ';
+  std::istringstream words(spaced);
+  std::string word;
+  double numbers[7];
+  for (double& number : numbers) {
+    if (!(words >> word) || !readNumber(word, number)) {
+      return "--camera wants seven numbers: elevation azimuth dolly twist and the look-at "
+             "point x y z, as on a position file's first line; found \"" +
+             text + "\"";
     }
-    if (width < 1 || height < 1 || width > kMaxImageSide || height > kMaxImageSide) {
-      return fail("--size " + text + " is out of range: width and height must be 1 to " +
-                  std::to_string(kMaxImageSide) + " pixels");
-    }
-    options.width = width;
-    options.height = height;
-    return true;
   }
+  if (words >> word) return "--camera wants exactly seven numbers; found \"" + text + "\"";
+  CameraPose& camera = options.camera;
+  camera.elevation = static_cast<float>(numbers[0]);
+  camera.azimuth = static_cast<float>(numbers[1]);
+  camera.dolly = static_cast<float>(numbers[2]);
+  camera.twist = static_cast<float>(numbers[3]);
+  camera.lookAt = {static_cast<float>(numbers[4]), static_cast<float>(numbers[5]),
+                   static_cast<float>(numbers[6])};
+  options.cameraGiven = true;
+  return "";
+}
 
-  bool readSetting(const std::string& text) {
-    const std::size_t equals = text.find('=');
-    if (equals == std::string::npos) return fail("--set wants NAME=VALUE; found \"" + text + "\"");
-    const std::string name = text.substr(0, equals);
-    const int index = findControl(name);
-    if (index < 0) {
-      return fail("unknown control \"" + name + "\"; --list-controls shows the names");
-    }
-    double number;
-    if (!readNumber(text.substr(equals + 1), number)) {
-      return fail("the value of \"" + name + "\" is not a number: \"" + text.substr(equals + 1) +
-                  "\"");
-    }
-    options.settings.emplace_back(index, number);
-    return true;
+std::string readFrames(const std::string& text, RenderOptions& options) {
+  const std::size_t colon = text.find(':');
+  int first = 0, end = -1;
+  if (colon == std::string::npos ||
+      (colon > 0 && !readInteger(text.substr(0, colon), 0, 1000000000, first)) ||
+      (colon + 1 < text.size() && !readInteger(text.substr(colon + 1), 0, 1000000000, end))) {
+    return "--frames wants FIRST:END (frames FIRST to END - 1), such as 0:100; found \"" + text +
+           "\"";
   }
+  options.firstFrame = first;
+  options.endFrame = end;  // -1: up to the end of the run, known once its length is
+  options.framesGiven = true;
+  return "";
+}
 
-  bool readCamera(const std::string& text) {
-    std::string spaced = text;
-    for (char& c : spaced)
-      if (c == ',') c = ' ';
-    double numbers[7];
-    std::size_t position = 0;
-    for (double& number : numbers) {
-      while (position < spaced.size() && std::isspace(static_cast<unsigned char>(spaced[position])))
-        ++position;
-      const std::size_t start = position;
-      while (position < spaced.size() &&
-             !std::isspace(static_cast<unsigned char>(spaced[position])))
-        ++position;
-      if (!readNumber(spaced.substr(start, position - start), number)) {
-        return fail(
-            "--camera wants seven numbers: elevation azimuth dolly twist and the look-at "
-            "point x y z, as on a position file's first line; found \"" +
-            text + "\"");
-      }
-    }
-    while (position < spaced.size() && std::isspace(static_cast<unsigned char>(spaced[position])))
-      ++position;
-    if (position != spaced.size())
-      return fail("--camera wants exactly seven numbers; found \"" + text + "\"");
-    CameraPose& camera = options.camera;
-    camera.elevation = static_cast<float>(numbers[0]);
-    camera.azimuth = static_cast<float>(numbers[1]);
-    camera.dolly = static_cast<float>(numbers[2]);
-    camera.twist = static_cast<float>(numbers[3]);
-    camera.lookAt = {static_cast<float>(numbers[4]), static_cast<float>(numbers[5]),
-                     static_cast<float>(numbers[6])};
-    options.cameraGiven = true;
-    return true;
+std::string readWalk(const std::string& text, RenderOptions& options) {
+  if (!readInteger(text, 1, 100000000, options.walkFrames)) {
+    return "--walk wants a number of frames from 1 to 100000000; found \"" + text + "\"";
   }
+  return "";
+}
 
-  bool readFrames(const std::string& text) {
-    const std::size_t colon = text.find(':');
-    int first = 0, end = -1;
-    if (colon == std::string::npos ||
-        (colon > 0 && !readInteger(text.substr(0, colon), 0, 1000000000, first)) ||
-        (colon + 1 < text.size() && !readInteger(text.substr(colon + 1), 0, 1000000000, end))) {
-      return fail("--frames wants FIRST:END (frames FIRST to END - 1), such as 0:100; found \"" +
-                  text + "\"");
-    }
-    options.firstFrame = first;
-    options.endFrame = end;  // -1: up to the end of the walk, known once --walk is read
-    framesGiven = true;
-    return true;
+std::string readOutput(const std::string& text, RenderOptions& options) {
+  RenderOutput output{text, OutputKind::Png};
+  if (!readOutputKind(text, output.kind)) {
+    return "cannot tell what to write to \"" + text +
+           "\": its name must end in .png, .jpg, .ray, .pos, .glb, .gltf, .mp4 or .webm";
   }
+  options.outputs.push_back(output);
+  return "";
+}
 
-  bool readOutput(const std::string& text) {
-    RenderOutput output{text, OutputKind::Png};
-    if (!readOutputKind(text, output.kind)) {
-      return fail("cannot tell what to write to \"" + text +
-                  "\": its name must end in .png, .jpg, .ray, .pos, .glb or .gltf");
-    }
-    options.outputs.push_back(output);
-    return true;
-  }
+// --- The options, each declared once
 
-  bool readWalk(const std::string& text) {
-    if (!readInteger(text, 1, 100000000, options.walkFrames)) {
-      return fail("--walk wants a number of frames from 1 to 100000000; found \"" + text + "\"");
-    }
-    return true;
-  }
+// Reads each value of an option into options; read returns "" or the line saying what is wrong.
+template <typename Read>
+std::function<void(const std::string&)> into(RenderOptions& options, Read read) {
+  return eachValue([&options, read](const std::string& text) { return read(text, options); });
+}
 
-  bool readJpegQuality(const std::string& text) {
-    if (!readInteger(text, 1, 100, options.jpegQuality)) {
-      return fail("--jpeg-quality wants a whole number from 1 to 100; found \"" + text + "\"");
-    }
-    return true;
-  }
+Complaint wants(const std::string& option, const std::string& what) {
+  return [option, what](const std::string& found) {
+    return option + " wants " + what + "; found \"" + found + "\"";
+  };
+}
 
-  bool readQuality(const std::string& text) {
-    static const std::pair<const char*, Quality> kQualities[] = {
-        {"high", High}, {"medium", Medium}, {"low", Low}, {"poor", Poor}};
-    return readChoice(text, kQualities, options.quality) ||
-           fail("--quality wants high, medium, low or poor; found \"" + text + "\"");
-  }
+// The command line read into options. The help lists the options in this order.
+void declareOptions(CLI::App& app, RenderOptions& o) {
+  const std::map<std::string, Quality> qualityNames = {
+      {"high", High}, {"medium", Medium}, {"low", Low}, {"poor", Poor}};
+  const std::map<std::string, DrawMode> modeNames = {{"normal", Normal},
+                                                     {"flat", FlatShaded},
+                                                     {"flat-shaded", FlatShaded},
+                                                     {"wireframe", Wireframe}};
+  setUpCommandLine(app, exitStatusHelpText());
+  app.add_option("POSE.pos", o.poseFile, "a position file; without one, the default pose")
+      ->type_name("");
+  app.add_option("-o,--output")
+      ->description("a file to write, by its extension; several are allowed")
+      ->type_name("FILE")
+      ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll)
+      ->each(into(o, readOutput));
+  app.add_option("--size")
+      ->description("image size in pixels, 1 to " + std::to_string(kMaxImageSide) +
+                    " each (default 340x296)")
+      ->type_name("WxH")
+      ->each(into(o, readSize));
+  app.add_option("--quality", o.quality, "high, medium (default), low or poor tessellation")
+      ->type_name("Q")
+      ->transform(refusing(CLI::CheckedTransformer(qualityNames, CLI::ignore_case),
+                           wants("--quality", "high, medium, low or poor")));
+  app.add_option("--mode", o.mode, "normal (default), flat or wireframe")
+      ->type_name("M")
+      ->transform(refusing(CLI::CheckedTransformer(modeNames, CLI::ignore_case),
+                           wants("--mode", "normal, flat or wireframe")));
+  app.add_option("--jpeg-quality", o.jpegQuality, "1 to 100 (default 95)")
+      ->type_name("N")
+      ->transform(wholeNumber(1, 100, wants("--jpeg-quality", "a whole number from 1 to 100")));
+  app.add_option("--set")
+      ->description("set a control by label (any case) or short name; repeatable")
+      ->type_name("NAME=VALUE")
+      ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll)
+      ->each(into(o, readSetting));
+  app.add_option("--camera")
+      ->description(
+          "elevation, azimuth, dolly, twist and look-at point, as on a position "
+          "file's first line")
+      ->type_name("\"E A D T X Y Z\"")
+      ->each(into(o, readCamera));
+  app.add_option("--walk")
+      ->description(
+          "N frames of the walk cycle as the animation steps it; every output then needs %d "
+          "or %04d in its name for the frame number, but a .glb, .gltf, .mp4 or .webm, which "
+          "hold every frame (a glTF file at most " +
+          std::to_string(kMaxGltfFrames) +
+          "). With --animation, N is left out: the walk steps on every frame of the animation")
+      ->type_name("[N]")
+      ->expected(0, 1)
+      ->each(into(o, readWalk));
+  app.add_option("--animation", o.animationFile,
+                 "keyframed motion from an animation file on top of the pose, --set and "
+                 "--camera: frame k shows time k / fps, to the end of its duration")
+      ->type_name("FILE");
+  app.add_option("--frames")
+      ->description(
+          "only frames A to B-1 of the walk or the animation, numbered as in the whole run; "
+          "B past the end stops at the end, A past it renders nothing")
+      ->type_name("A:B")
+      ->each(into(o, readFrames));
+  app.add_flag("-q,--quiet", o.quiet, "no progress bar");
+  app.add_flag("--list-controls", o.listControls,
+               "print the controls: index, label, short name, range, default");
+  app.add_flag("-h,--help", o.help, "this text");
+  app.add_flag("--version", o.version, "the program's version");
+}
 
-  bool readMode(const std::string& text) {
-    static const std::pair<const char*, DrawMode> kModes[] = {{"normal", Normal},
-                                                              {"flat", FlatShaded},
-                                                              {"flat-shaded", FlatShaded},
-                                                              {"wireframe", Wireframe}};
-    return readChoice(text, kModes, options.mode) ||
-           fail("--mode wants normal, flat or wireframe; found \"" + text + "\"");
-  }
+const char* const kIntro =
+    "Draws the insect of a position file (or the default pose) with no window and writes\n"
+    "each OUTPUT by its extension: .png, .jpg (image), .ray (scene file), .pos (the pose),\n"
+    ".glb or .gltf (the scene as glTF 2.0; a .gltf keeps its buffer in a .bin beside it),\n"
+    ".mp4 or .webm (every frame as one video, made by ffmpeg).\n";
 
-  bool readOption(const std::string& option) {
-    if (option == "-h" || option == "--help") return options.help = true;
-    if (option == "--version") return options.version = true;
-    if (option == "--list-controls") return options.listControls = true;
-    if (option == "-q" || option == "--quiet") return options.quiet = true;
-    using ValueReader = bool (Parser::*)(const std::string&);
-    static const struct {
-      const char* name;
-      ValueReader read;
-    } kValueOptions[] = {
-        {"-o", &Parser::readOutput},         {"--output", &Parser::readOutput},
-        {"--size", &Parser::readSize},       {"--set", &Parser::readSetting},
-        {"--camera", &Parser::readCamera},   {"--frames", &Parser::readFrames},
-        {"--walk", &Parser::readWalk},       {"--jpeg-quality", &Parser::readJpegQuality},
-        {"--quality", &Parser::readQuality}, {"--mode", &Parser::readMode},
-    };
-    for (const auto& known : kValueOptions) {
-      if (option != known.name) continue;
-      std::string text;
-      return value(option, text) && (this->*known.read)(text);
-    }
-    return fail("unknown option " + option + "; see --help");
-  }
-
-  bool checkFrames() {
-    const int frames = options.walkFrames > 0 ? options.walkFrames : 1;
-    if (framesGiven && options.walkFrames == 0) return fail("--frames needs --walk N");
-    if (options.endFrame < 0 || !framesGiven) options.endFrame = frames;
-    if (options.firstFrame >= options.endFrame || options.endFrame > frames) {
-      return fail("--frames " + std::to_string(options.firstFrame) + ":" +
-                  std::to_string(options.endFrame) + " is not a slice of the " +
-                  std::to_string(frames) + " frames of --walk");
-    }
-    if (options.walkFrames > 1) {
-      for (const RenderOutput& output : options.outputs) {
-        // A glTF file holds the whole walk as one animation.
-        if (output.kind == OutputKind::Glb || output.kind == OutputKind::Gltf) {
-          if (options.endFrame - options.firstFrame > kMaxGltfFrames) {
-            return fail("a glTF file holds at most " + std::to_string(kMaxGltfFrames) +
-                        " frames; write a longer walk as several --frames slices");
-          }
-          continue;
-        }
-        if (!hasFramePlaceholder(output.pattern)) {
-          return fail(
-              "with --walk every output needs the frame number in its name, such as "
-              "walk_%04d.png; \"" +
-              output.pattern + "\" has none");
-        }
-      }
-    }
-    return true;
-  }
-
-  bool run() {
-    bool poseSeen = false;
-    while (next < arguments.size()) {
-      const std::string argument = arguments[next++];
-      if (argument.size() > 1 && argument[0] == '-') {
-        if (!readOption(argument)) return false;
-      } else if (!poseSeen) {
-        options.poseFile = argument;
-        poseSeen = true;
-      } else {
-        return fail("one pose file only; \"" + argument +
-                    "\" is a second one (outputs go after -o)");
-      }
-    }
-    if (options.help || options.version || options.listControls) return true;
-    if (options.outputs.empty())
-      return fail("nothing to write: give at least one -o FILE; see --help");
-    return checkFrames();
-  }
-};
+// --- What the options say together
 
 }  // namespace
 
 RenderOptionsResult parseRenderOptions(const std::vector<std::string>& arguments) {
-  Parser parser(arguments);
-  parser.run();
-  return {parser.options, parser.error};
+  RenderOptionsResult result;
+  RenderOptions& options = result.options;
+  CLI::App app(kIntro, "orvane-render");
+  declareOptions(app, options);
+  const CommandLineWords words = {
+      [](const std::string& option) { return option + " needs a value; see --help"; },
+      [](const std::string& option) { return "unknown option " + option + "; see --help"; },
+      [](const std::string& argument) {
+        return "one pose file only; \"" + argument + "\" is a second one (outputs go after -o)";
+      }};
+  result.error = parseCommandLine(app, arguments, words);
+  if (!result.error.empty() || options.help || options.version || options.listControls) {
+    return result;
+  }
+  options.walk = app.count("--walk") > 0;
+  if (options.outputs.empty()) {
+    result.error = "nothing to write: give at least one -o FILE; see --help";
+  } else if (!options.animationFile.empty()) {
+    if (options.walkFrames > 0) {
+      result.error = "--walk takes no number of frames with --animation: the animation sets it";
+    }
+  } else if (options.walk && options.walkFrames == 0) {
+    result.error = "--walk needs a value; see --help";
+  } else if (options.framesGiven && !options.walk) {
+    result.error = "--frames needs --walk N or --animation FILE";
+  } else {
+    result.error = fitFramesToRun(options, options.walk ? options.walkFrames : 1);
+  }
+  return result;
+}
+
+bool holdsWholeRun(OutputKind kind) {
+  switch (kind) {
+    case OutputKind::Glb:
+    case OutputKind::Gltf:
+    case OutputKind::Mp4:
+    case OutputKind::Webm:
+      return true;
+    case OutputKind::Png:
+    case OutputKind::Jpeg:
+    case OutputKind::Scene:
+    case OutputKind::Pose:
+      return false;
+  }
+  return false;
+}
+
+std::string fitFramesToRun(RenderOptions& options, int totalFrames) {
+  const std::string slice =
+      std::to_string(options.firstFrame) + ":" +
+      (options.endFrame < 0 ? std::string() : std::to_string(options.endFrame));
+  if (options.endFrame < 0 || options.endFrame > totalFrames) options.endFrame = totalFrames;
+  if (options.firstFrame >= totalFrames) {
+    options.nothingToRender = "--frames " + slice + " starts past the last of the " +
+                              std::to_string(totalFrames) + " frames; nothing to render";
+    return "";
+  }
+  if (options.firstFrame >= options.endFrame) {
+    return "--frames " + slice + " is not a slice of the " + std::to_string(totalFrames) +
+           " frames of " + (options.animationFile.empty() ? "--walk" : "the animation");
+  }
+  if (totalFrames == 1) return "";
+  for (const RenderOutput& output : options.outputs) {
+    if (holdsWholeRun(output.kind)) {
+      const bool gltf = output.kind == OutputKind::Glb || output.kind == OutputKind::Gltf;
+      if (gltf && options.endFrame - options.firstFrame > kMaxGltfFrames) {
+        return "a glTF file holds at most " + std::to_string(kMaxGltfFrames) +
+               " frames; write a longer run as several --frames slices";
+      }
+      continue;
+    }
+    if (!hasFramePlaceholder(output.pattern)) {
+      return "with several frames every output needs the frame number in its name, such as "
+             "walk_%04d.png; \"" +
+             output.pattern + "\" has none";
+    }
+  }
+  return "";
 }
 
 bool hasFramePlaceholder(const std::string& pattern) {
@@ -353,36 +386,8 @@ std::string controlListText() {
 }
 
 std::string renderUsageText() {
-  return "Usage: orvane-render [POSE.pos] -o OUTPUT [-o OUTPUT ...] [options]\n"
-         "Draws the insect of a position file (or the default pose) with no window and writes\n"
-         "each OUTPUT by its extension: .png, .jpg (image), .ray (scene file), .pos (the pose),\n"
-         ".glb or .gltf (the scene as glTF 2.0; a .gltf keeps its buffer in a .bin beside it).\n"
-         "\n"
-         "Options:\n"
-         "  -o, --output FILE     a file to write; several are allowed\n"
-         "  --size WxH            image size in pixels, 1 to " +
-         std::to_string(kMaxImageSide) +
-         " each (default 340x296)\n"
-         "  --quality Q           high, medium (default), low or poor tessellation\n"
-         "  --mode M              normal (default), flat or wireframe\n"
-         "  --jpeg-quality N      1 to 100 (default 95)\n"
-         "  --set NAME=VALUE      set a control by label (any case) or short name; repeatable\n"
-         "  --camera \"E A D T X Y Z\"  elevation, azimuth, dolly, twist and look-at point,\n"
-         "                        as on a position file's first line\n"
-         "  --walk N              N frames of the walk cycle as the animation steps it; every\n"
-         "                        output then needs %d or %04d in its name for the frame number,\n"
-         "                        but a .glb or .gltf: one file holds the walk as an animation\n"
-         "                        of at most " +
-         std::to_string(kMaxGltfFrames) +
-         " frames\n"
-         "  --frames A:B          only frames A to B-1 of the walk, numbered as in the whole run\n"
-         "  -q, --quiet           no progress bar\n"
-         "  --list-controls       print the controls: index, label, short name, range, default\n"
-         "  -h, --help            this text\n"
-         "  --version             the program's version\n"
-         "\n"
-         "Exit status: 0 done; 2 usage (a wrong option, control name, value or size);\n"
-         "3 input (the pose file cannot be read or is malformed); 4 output (a file cannot be\n"
-         "written: missing folder, no permission, disk full); 5 no OpenGL renderer available.\n"
-         "Nothing is left half-written: each file is written beside its target, then renamed.\n";
+  RenderOptions unused;
+  CLI::App app(kIntro, "orvane-render");
+  declareOptions(app, unused);
+  return app.help();
 }

@@ -15,8 +15,9 @@ constexpr int kMaxImageSide = 8192;
 // slowest speed (156 steps of 9 passes).
 constexpr int kMaxGltfFrames = 2000;
 
-// Glb and Gltf: the scene as glTF 2.0; with --walk one file holds the walk as an animation.
-enum class OutputKind { Png, Jpeg, Scene, Pose, Glb, Gltf };
+// Glb and Gltf: the scene as glTF 2.0; with --walk or --animation one file holds every frame
+// as an animation. Mp4 and Webm: every frame as one video, encoded by ffmpeg.
+enum class OutputKind { Png, Jpeg, Scene, Pose, Glb, Gltf, Mp4, Webm };
 
 struct RenderOutput {
   std::string pattern;  // a file name; "%d" or "%04d" in it stands for the frame number
@@ -33,9 +34,13 @@ struct RenderOptions {
   std::vector<std::pair<int, double>> settings;  // --set, control index and value, in order
   bool cameraGiven = false;
   CameraPose camera;
-  int walkFrames = 0;  // --walk N; 0 draws the pose once
-  int firstFrame = 0;  // --frames A:B renders frames A to B - 1
-  int endFrame = 0;    // one past the last frame to render
+  std::string animationFile;    // --animation FILE; empty: no keyframes
+  bool walk = false;            // --walk: the walk steps on every frame
+  int walkFrames = 0;           // --walk N; 0 when the animation sets the number of frames
+  bool framesGiven = false;     // --frames A:B renders frames A to B - 1 ...
+  int firstFrame = 0;
+  int endFrame = -1;            // ... one past the last frame to render; -1: to the end
+  std::string nothingToRender;  // why, when --frames starts past the end of the run
   bool quiet = false;
   bool help = false, version = false, listControls = false;
 };
@@ -47,6 +52,15 @@ struct RenderOptionsResult {
 };
 RenderOptionsResult parseRenderOptions(const std::vector<std::string>& arguments);
 
+// Fits --frames to a run of totalFrames frames (--walk N, the animation's frames, or 1) and
+// checks that the outputs can hold them. Returns "" or the usage error; a slice that starts
+// past the end sets nothingToRender instead. parseRenderOptions does this itself unless an
+// animation file, read later, sets the number of frames.
+std::string fitFramesToRun(RenderOptions& options, int totalFrames);
+
+// Outputs that hold every frame of a run in one file.
+bool holdsWholeRun(OutputKind kind);
+
 // The frame's file name: the pattern's "%d" or "%0Nd" becomes the frame number and "%%" a
 // percent sign. Nothing else of the pattern is interpreted.
 std::string formatFramePath(const std::string& pattern, int frame);
@@ -56,6 +70,3 @@ bool hasFramePlaceholder(const std::string& pattern);
 // The table printed by --list-controls, and the text of --help.
 std::string controlListText();
 std::string renderUsageText();
-
-// Exit statuses, as --help lists them.
-enum RenderExit { ExitOk = 0, ExitUsage = 2, ExitInput = 3, ExitOutput = 4, ExitRender = 5 };

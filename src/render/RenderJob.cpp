@@ -7,15 +7,20 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "core/AnimationFile.h"
 #include "core/Camera.h"
+#include "core/ExitStatus.h"
 #include "core/Files.h"
+#include "core/FrameSequence.h"
 #include "core/GltfDocument.h"
 #include "core/PoseFile.h"
 #include "core/PositionFile.h"
-#include "core/WalkState.h"
+#include "core/ProgressBar.h"
 #include "draw/DrawState.h"
 #include "draw/FrameCapture.h"
 #include "draw/InsectDrawing.h"
@@ -24,7 +29,7 @@
 #include "draw/ViewPass.h"
 #include "render/FrameWriter.h"
 #include "render/OffscreenContext.h"
-#include "render/ProgressBar.h"
+#include "render/VideoWriter.h"
 
 namespace {
 
@@ -38,17 +43,26 @@ std::string folderOf(const std::string& path) {
   return slash == 0 ? "/" : path.substr(0, slash);
 }
 
-// Fails early, before any drawing, when a file could not be written where it is asked for.
-bool checkFolder(const std::string& path, std::string& error) {
+// Makes the folder a file goes in, with its missing parents (as mkdir -p does, mode 0777 less
+// the umask), and fails early, before any drawing, when the file could not be written there.
+// Several processes of one batch may make the same folder at once: one that exists by the
+// time mkdir runs is no failure.
+bool makeFolderFor(const std::string& path, std::string& error) {
   const std::string folder = folderOf(path);
-  struct stat info;
-  if (stat(folder.c_str(), &info) != 0) {
-    error = path + ": the folder " + folder + " does not exist; create it first";
-    return false;
-  }
-  if (!S_ISDIR(info.st_mode)) {
-    error = path + ": " + folder + " is not a folder";
-    return false;
+  for (std::size_t end = folder.find('/', 1);; end = folder.find('/', end + 1)) {
+    const std::string part = folder.substr(0, end);
+    struct stat info;
+    if (stat(part.c_str(), &info) != 0 &&
+        (errno != ENOENT || (mkdir(part.c_str(), 0777) != 0 && errno != EEXIST) ||
+         stat(part.c_str(), &info) != 0)) {
+      error = path + ": cannot write in " + folderOf(part) + " (" + std::strerror(errno) + ")";
+      return false;
+    }
+    if (!S_ISDIR(info.st_mode)) {
+      error = path + ": " + part + " is not a folder";
+      return false;
+    }
+    if (end == std::string::npos) break;
   }
   if (access(folder.c_str(), W_OK | X_OK) != 0) {
     error = path + ": cannot write in " + folder + " (" + std::strerror(errno) + ")";
@@ -167,12 +181,45 @@ bool writeGltf(const RenderOutput& output, const std::string& path, const Export
   return true;
 }
 
-int renderFrames(const RenderOptions& options, const Pose& base) {
+// The videos of a run, started before its first frame and finished after its last.
+class VideoOutputs {
+ public:
+  bool start(const RenderOptions& options, double fps, std::string& error) {
+    for (const RenderOutput& output : options.outputs) {
+      if (output.kind != OutputKind::Mp4 && output.kind != OutputKind::Webm) continue;
+      const auto format =
+          output.kind == OutputKind::Mp4 ? VideoWriter::Format::Mp4 : VideoWriter::Format::Webm;
+      auto video = VideoWriter::start(formatFramePath(output.pattern, options.firstFrame), format,
+                                      options.width, options.height, fps, error);
+      if (!video) return false;
+      videos.push_back(std::move(video));
+    }
+    return true;
+  }
+  bool empty() const { return videos.empty(); }
+  // The frame into every video; false when an encoder has stopped, found by finish().
+  bool write(const std::vector<unsigned char>& pixels) {
+    bool written = true;
+    for (auto& video : videos) written &= video->write(pixels);
+    return written;
+  }
+  bool finish(std::string& error) {
+    for (auto& video : videos) {
+      if (!video->finish(error)) return false;
+    }
+    return true;
+  }
+
+ private:
+  std::vector<std::unique_ptr<VideoWriter>> videos;
+};
+
+int renderFrames(const RenderOptions& options, const Pose& base, const Animation* animation) {
   std::string error;
   auto context = OffscreenContext::create(options.width, options.height, &error);
   if (!context) {
     report(error);
-    return ExitRender;
+    return ExitNoOpenGL;
   }
   selectDrawMode(options.mode);
   selectQuality(options.quality);
@@ -182,29 +229,34 @@ int renderFrames(const RenderOptions& options, const Pose& base) {
     writesScene |= output.kind == OutputKind::Scene;
   if (writesScene) std::fprintf(stderr, "Warning: Ray file may render differently.\n");
 
+  const double secondsPerFrame = animation ? 1 / animation->fps : ExportScene().secondsPerFrame;
+  VideoOutputs videos;
+  if (!videos.start(options, 1 / secondsPerFrame, error)) {
+    report(error);
+    return ExitOutput;
+  }
   FrameDrawer drawer(options.width, options.height);
   FrameWriter writer;
   SceneCollector collector;
-  WalkSequence walk(base[SPEED]);
-  ProgressBar progress(!options.quiet && isatty(STDERR_FILENO),
-                       options.endFrame - options.firstFrame);
+  collector.scene.secondsPerFrame = secondsPerFrame;
+  FrameSequence sequence(base, options.walk, animation);
+  ProgressBar progress(stderr, !options.quiet, "frame", "fps");
+  const int frames = options.endFrame - options.firstFrame;
   for (int frame = options.firstFrame; frame < options.endFrame; ++frame) {
-    Pose pose = base;
-    if (options.walkFrames > 0 && walk.advanceTo(frame)) {
-      pose[WALK] = walk.walkPose().walk;
-      pose[Z_POSITION] = walk.walkPose().zPosition;
-    }
+    const Pose pose = sequence.poseOf(frame);
     bool drawn = false, collected = false;
+    const auto drawnPixels = [&] {
+      if (!drawn) drawer.draw(pose);
+      drawn = true;
+      return readFramePixels(options.width, options.height);
+    };
     for (const RenderOutput& output : options.outputs) {
       const std::string path = formatFramePath(output.pattern, frame);
       switch (output.kind) {
         case OutputKind::Png:
         case OutputKind::Jpeg:
-          if (!drawn) drawer.draw(pose);
-          drawn = true;
           writer.write({path, output.kind == OutputKind::Png ? ".png" : ".jpg", options.jpegQuality,
-                        options.width, options.height,
-                        readFramePixels(options.width, options.height)});
+                        options.width, options.height, drawnPixels()});
           break;
         case OutputKind::Scene:
           if (!drawer.writeScene(pose, path, error)) {
@@ -228,12 +280,17 @@ int renderFrames(const RenderOptions& options, const Pose& base) {
           }
           break;
         }
+        case OutputKind::Mp4:
+        case OutputKind::Webm:
+          break;  // all videos take the frame once, below
       }
     }
-    progress.update(frame + 1 - options.firstFrame);
+    if (!videos.empty() && !videos.write(drawnPixels())) break;  // finish() says why
+    progress.update(frame + 1 - options.firstFrame, frames);
   }
   progress.finish();
-  const std::string failure = writer.finish();
+  std::string failure = writer.finish();
+  if (failure.empty() && !videos.finish(error)) failure = error;
   if (!failure.empty()) {
     report(failure);
     return ExitOutput;
@@ -251,7 +308,25 @@ int renderFrames(const RenderOptions& options, const Pose& base) {
 
 }  // namespace
 
-int runRenderJob(const RenderOptions& options) {
+int runRenderJob(RenderOptions options) {
+  std::optional<Animation> animation;
+  if (!options.animationFile.empty()) {
+    AnimationReadResult read = readAnimationFile(options.animationFile);
+    if (!read.error.empty()) {
+      report(read.error);
+      return ExitInput;
+    }
+    animation = std::move(read.animation);
+    const std::string error = fitFramesToRun(options, animation->frameCount());
+    if (!error.empty()) {
+      report(error);
+      return ExitUsage;
+    }
+  }
+  if (!options.nothingToRender.empty()) {
+    report(options.nothingToRender);
+    return ExitOk;
+  }
   Pose pose = Pose::defaults();
   if (!options.poseFile.empty()) {
     const PoseFileResult read = readPoseFile(options.poseFile);
@@ -266,10 +341,10 @@ int runRenderJob(const RenderOptions& options) {
 
   std::string error;
   for (const RenderOutput& output : options.outputs) {
-    if (!checkFolder(formatFramePath(output.pattern, options.firstFrame), error)) {
+    if (!makeFolderFor(formatFramePath(output.pattern, options.firstFrame), error)) {
       report(error);
       return ExitOutput;
     }
   }
-  return renderFrames(options, pose);
+  return renderFrames(options, pose, animation ? &*animation : nullptr);
 }

@@ -3,6 +3,10 @@
 #include <cctype>
 #include <charconv>
 #include <cstring>
+#include <vector>
+
+#include "core/CommandLine.h"
+#include "core/ExitStatus.h"
 
 namespace {
 
@@ -23,116 +27,100 @@ bool endsWith(const std::string& text, const char* suffix) {
   return true;
 }
 
+std::string readSize(const std::string& text, RenderSettings& settings) {
+  const std::size_t x = text.find('x');
+  if (x == std::string::npos || !parseInt(text.substr(0, x), 1, kMaxPictureSide, &settings.width) ||
+      !parseInt(text.substr(x + 1), 1, kMaxPictureSide, &settings.height)) {
+    return "--size takes WIDTHxHEIGHT, each from 1 to " + std::to_string(kMaxPictureSide) +
+           ", found \"" + text + "\"";
+  }
+  return "";
+}
+
+// A whole number option: its check and its help, from one declaration.
+void addWholeNumber(CLI::App& app, const std::string& option, int& value, int low, int high,
+                    const std::string& help) {
+  const std::string complaint =
+      option + " takes a whole number from " + std::to_string(low) + " to " + std::to_string(high);
+  app.add_option(option, value, help)
+      ->type_name("N")
+      ->transform(wholeNumber(low, high, [complaint](const std::string&) { return complaint; }));
+}
+
+const char* const kIntro =
+    "Ray traces a scene file written by Orvane Modeler: its camera, its lights with hard\n"
+    "shadows, and its spheres, boxes and cones with their materials, on black.\n";
+
+// The command line read into c. The help lists the options in this order.
+void declareOptions(CLI::App& app, TraceCommand& c) {
+  setUpCommandLine(app, exitStatusHelpText());
+  app.add_option("SCENE.ray", c.scenePath, "the scene file to trace")->type_name("");
+  app.add_option("-o,--output", c.outputPath,
+                 "the picture to write; .png or .jpg/.jpeg chooses the format")
+      ->type_name("FILE");
+  app.add_option("--size")
+      ->description("picture size in pixels, each side 1 to " + std::to_string(kMaxPictureSide) +
+                    " (default 340x296, the modeler's view)")
+      ->type_name("WxH")
+      ->each(eachValue([&c](const std::string& text) { return readSize(text, c.settings); }));
+  addWholeNumber(app, "--samples", c.settings.samples, 1, kMaxSamples,
+                 "N x N rays per pixel, stratified, for smooth edges (default 1)");
+  addWholeNumber(app, "--depth", c.settings.depth, 0, kMaxDepth,
+                 "mirror reflections up to N bounces deep (default 0)");
+  addWholeNumber(app, "--threads", c.settings.threads, 1, kMaxThreads,
+                 "threads to trace with (default: one per core); the picture is the same for "
+                 "any number");
+  addWholeNumber(app, "--quality", c.jpegQuality, 1, 100, "JPEG quality (default 95)");
+  app.add_flag_callback(
+      "--point-lights", [&c] { c.settings.lights = LightKind::Point; },
+      "light from each light's position with the file's attenuation, instead of from its "
+      "direction as the modeler lights its view");
+  app.add_flag_callback(
+      "--no-bvh", [&c] { c.layout = BvhLayout::SingleLeaf; },
+      "test every shape for every ray (for measuring only)");
+  app.add_flag("--stats", c.showStats, "print the rays traced and the time taken");
+  app.add_flag("-h,--help", c.showHelp, "this text");
+  app.add_flag("--version", c.showVersion, "the program's version");
+}
+
 }  // namespace
 
 ParsedCommand parseTraceCommandLine(int argc, const char* const argv[], int threadsByDefault) {
   ParsedCommand parsed;
   TraceCommand& c = parsed.command;
   c.settings.threads = threadsByDefault;
-  const auto fail = [&](const std::string& message) {
-    parsed.ok = false;
-    parsed.error = "orvane-trace: " + message + " (see orvane-trace --help)";
-    return parsed;
-  };
-
-  for (int i = 1; i < argc; ++i) {
-    const std::string arg = argv[i];
-    const bool hasValue = i + 1 < argc;
-    const auto intOption = [&](int low, int high, int* value) {
-      return hasValue && parseInt(argv[++i], low, high, value);
-    };
-    const auto range = [](const char* option, int low, int high) {
-      return std::string(option) + " takes a whole number from " + std::to_string(low) + " to " +
-             std::to_string(high);
-    };
-    if (arg == "--help" || arg == "-h") {
-      c.showHelp = true;
-    } else if (arg == "--version") {
-      c.showVersion = true;
-    } else if (arg == "-o" || arg == "--output") {
-      if (!hasValue) return fail(arg + " needs a file name");
-      c.outputPath = argv[++i];
-    } else if (arg == "--size") {
-      const std::string value = hasValue ? argv[++i] : "";
-      const std::size_t x = value.find('x');
-      if (x == std::string::npos ||
-          !parseInt(value.substr(0, x), 1, kMaxPictureSide, &c.settings.width) ||
-          !parseInt(value.substr(x + 1), 1, kMaxPictureSide, &c.settings.height)) {
-        return fail("--size takes WIDTHxHEIGHT, each from 1 to " + std::to_string(kMaxPictureSide) +
-                    ", found \"" + value + "\"");
-      }
-    } else if (arg == "--samples") {
-      if (!intOption(1, kMaxSamples, &c.settings.samples)) {
-        return fail(range("--samples", 1, kMaxSamples));
-      }
-    } else if (arg == "--depth") {
-      if (!intOption(0, kMaxDepth, &c.settings.depth)) return fail(range("--depth", 0, kMaxDepth));
-    } else if (arg == "--threads") {
-      if (!intOption(1, kMaxThreads, &c.settings.threads)) {
-        return fail(range("--threads", 1, kMaxThreads));
-      }
-    } else if (arg == "--quality") {
-      if (!intOption(1, 100, &c.jpegQuality)) return fail(range("--quality", 1, 100));
-    } else if (arg == "--point-lights") {
-      c.settings.lights = LightKind::Point;
-    } else if (arg == "--no-bvh") {
-      c.layout = BvhLayout::SingleLeaf;
-    } else if (arg == "--stats") {
-      c.showStats = true;
-    } else if (arg.size() > 1 && arg[0] == '-') {
-      return fail("unknown option \"" + arg + "\"");
-    } else if (c.scenePath.empty()) {
-      c.scenePath = arg;
+  CLI::App app(kIntro, "orvane-trace");
+  declareOptions(app, c);
+  const CommandLineWords words = {
+      [](const std::string& option) { return option + " needs a value"; },
+      [](const std::string& option) { return "unknown option \"" + option + "\""; },
+      [&c](const std::string& argument) {
+        return "one scene file only, found \"" + c.scenePath + "\" and \"" + argument + "\"";
+      }};
+  std::string error = parseCommandLine(app, std::vector<std::string>(argv + 1, argv + argc), words);
+  if (error.empty() && !c.showHelp && !c.showVersion) {
+    if (c.scenePath.empty()) {
+      error = "no scene file given";
+    } else if (c.outputPath.empty()) {
+      error = "no picture file given: add -o NAME.png or -o NAME.jpg";
+    } else if (endsWith(c.outputPath, ".png")) {
+      c.extension = ".png";
+    } else if (endsWith(c.outputPath, ".jpg") || endsWith(c.outputPath, ".jpeg")) {
+      c.extension = ".jpg";
     } else {
-      return fail("one scene file only, found \"" + c.scenePath + "\" and \"" + arg + "\"");
+      error = "the picture's name must end in .png, .jpg or .jpeg, found \"" + c.outputPath + "\"";
     }
   }
-  if (c.showHelp || c.showVersion) {
-    parsed.ok = true;
-    return parsed;
-  }
-  if (c.scenePath.empty()) return fail("no scene file given");
-  if (c.outputPath.empty()) return fail("no picture file given: add -o NAME.png or -o NAME.jpg");
-  if (endsWith(c.outputPath, ".png")) {
-    c.extension = ".png";
-  } else if (endsWith(c.outputPath, ".jpg") || endsWith(c.outputPath, ".jpeg")) {
-    c.extension = ".jpg";
-  } else {
-    return fail("the picture's name must end in .png, .jpg or .jpeg, found \"" + c.outputPath +
-                "\"");
-  }
-  parsed.ok = true;
+  parsed.ok = error.empty();
+  if (!parsed.ok) parsed.error = "orvane-trace: " + error + " (see orvane-trace --help)";
   return parsed;
 }
 
 std::string traceHelpText() {
-  return "Usage: orvane-trace SCENE.ray -o PICTURE.png|.jpg [options]\n"
-         "\n"
-         "Ray traces a scene file written by Orvane Modeler: its camera, its lights with hard\n"
-         "shadows, and its spheres, boxes and cones with their materials, on black.\n"
-         "\n"
-         "Options:\n"
-         "  -o, --output FILE  the picture to write; .png or .jpg/.jpeg chooses the format\n"
-         "  --size WxH         picture size in pixels, each side 1 to 8192 (default 340x296,\n"
-         "                     the modeler's view)\n"
-         "  --samples N        N x N rays per pixel, stratified, for smooth edges; 1 to 16\n"
-         "                     (default 1)\n"
-         "  --depth N          mirror reflections up to N bounces deep, 0 to 16 (default 0)\n"
-         "  --threads N        threads to trace with, 1 to 256 (default: one per core); the\n"
-         "                     picture is the same for any number\n"
-         "  --quality N        JPEG quality, 1 to 100 (default 95)\n"
-         "  --point-lights     light from each light's position with the file's attenuation,\n"
-         "                     instead of from its direction as the modeler lights its view\n"
-         "  --no-bvh           test every shape for every ray (for measuring only)\n"
-         "  --stats            print the rays traced and the time taken\n"
-         "  --help, --version\n"
-         "\n"
-         "Exit status:\n"
-         "  0  the picture was written\n"
-         "  1  wrong options: nothing was read or written\n"
-         "  2  the scene file is not a valid scene (the message gives FILE:LINE:COLUMN)\n"
-         "  3  the scene file cannot be read\n"
-         "  4  the picture cannot be written (no partial picture is left under its name)\n";
+  TraceCommand unused;
+  CLI::App app(kIntro, "orvane-trace");
+  declareOptions(app, unused);
+  return app.help();
 }
 
 std::string traceVersionText() { return "orvane-trace 1.0\n"; }

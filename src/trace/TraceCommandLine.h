@@ -5,15 +5,6 @@
 #include "trace/Bvh.h"
 #include "trace/Renderer.h"
 
-// Exit statuses of orvane-trace.
-enum TraceExit {
-  kExitOk = 0,
-  kExitUsage = 1,       // a wrong option or value: nothing was read or written
-  kExitBadScene = 2,    // the scene file is not a valid scene
-  kExitUnreadable = 3,  // the scene file cannot be read
-  kExitUnwritable = 4,  // the picture cannot be written
-};
-
 constexpr int kMaxPictureSide = 8192;
 constexpr int kMaxSamples = 16;
 constexpr int kMaxDepth = 16;

@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -116,15 +118,15 @@ TEST_F(RenderProgram, BadInputGivesOneLineAStatusAndNoFile) {
        2,
        "--size 9000x100 is out of range: width and height must be 1 to 8192 pixels",
        RLIM_INFINITY},
-      {"missing output folder",
-       {"-o", at("nowhere/out.png")},
-       4,
-       at("nowhere/out.png") + ": the folder " + at("nowhere") + " does not exist; create it first",
-       RLIM_INFINITY},
       {"output folder is a file",
        {"-o", at("plain.txt/out.png")},
        4,
        at("plain.txt/out.png") + ": " + at("plain.txt") + " is not a folder",
+       RLIM_INFINITY},
+      {"a file on the way to the output folder",
+       {"-o", at("out.png"), "-o", at("plain.txt/deeper/out.ray")},
+       4,
+       at("plain.txt/deeper/out.ray") + ": " + at("plain.txt") + " is not a folder",
        RLIM_INFINITY},
       {"disk full writing an image",
        {"-o", png},
@@ -152,6 +154,50 @@ TEST_F(RenderProgram, BadInputGivesOneLineAStatusAndNoFile) {
     EXPECT_EQ(std::count(line.begin(), line.end(), '\n'), 1);
     EXPECT_EQ(filesIn(dir), (std::vector<std::string>{"bad.pos", "plain.txt"}));
   }
+}
+
+TEST_F(RenderProgram, MissingFoldersOfAnOutputAreMade) {
+  const ProgramRun run =
+      render({"-o", at("a/b/c/out.png"), "-o", at("a/d/out.pos"), "--size", "8x8", "--quiet"});
+  ASSERT_EQ(run.status, 0) << run.errors;
+  EXPECT_EQ(filesIn(dir),
+            (std::vector<std::string>{"a", "a/b", "a/b/c", "a/b/c/out.png", "a/d", "a/d/out.pos"}));
+  const mode_t mask = umask(0);
+  umask(mask);
+  for (const char* folder : {"a", "a/b", "a/b/c", "a/d"}) {
+    EXPECT_EQ(fs::status(dir / folder).permissions(), static_cast<fs::perms>(0777 & ~mask))
+        << folder;
+  }
+}
+
+TEST_F(RenderProgram, AFolderThatCannotBeWrittenIsRefused) {
+  if (geteuid() == 0) GTEST_SKIP() << "root may write in any folder";
+  fs::create_directory(dir / "locked");
+  fs::permissions(dir / "locked", fs::perms::owner_read | fs::perms::owner_exec);
+  for (const std::string& target : {at("locked/out.png"), at("locked/new/out.png")}) {
+    const ProgramRun run = render({"-o", target, "--quiet"});
+    EXPECT_EQ(run.status, 4);
+    EXPECT_EQ(run.errors, "orvane-render: " + target + ": cannot write in " + at("locked") +
+                              " (Permission denied)\n");
+  }
+  EXPECT_EQ(filesIn(dir), std::vector<std::string>{"locked"});
+  fs::permissions(dir / "locked", fs::perms::owner_all);
+}
+
+// The last slice of a batch may reach past the end of the walk, and a slice may start past it.
+TEST_F(RenderProgram, FramesPastTheEndOfTheWalkAreNotRendered) {
+  const ProgramRun last =
+      render({"--walk", "4", "--frames", "2:9", "-o", at("p_%d.png"), "--size", "8x8"});
+  EXPECT_EQ(last.status, 0) << last.errors;
+  EXPECT_EQ(filesIn(dir), (std::vector<std::string>{"p_2.png", "p_3.png"}));
+
+  const ProgramRun past =
+      render({"--walk", "4", "--frames", "4:9", "-o", at("none/p_%d.png"), "--size", "8x8"});
+  EXPECT_EQ(past.status, 0);
+  EXPECT_EQ(
+      past.errors,
+      "orvane-render: --frames 4:9 starts past the last of the 4 frames; nothing to render\n");
+  EXPECT_EQ(filesIn(dir), (std::vector<std::string>{"p_2.png", "p_3.png"}));
 }
 
 // Values a damaged file may hold, alone or in products, never reach the scene file or

@@ -49,6 +49,26 @@ TEST(TraceCommandLine, EveryOptionLandsInItsSetting) {
   EXPECT_TRUE(c.showStats);
 }
 
+// Every option takes its value after a space or after an equals sign, alike.
+TEST(TraceCommandLine, ValuesFollowASpaceOrAnEqualsSign) {
+  for (const auto& args :
+       {std::vector<const char*>{"s.ray", "--output", "p.jpg", "--size", "64x48", "--samples", "3",
+                                 "--depth", "2", "--threads", "4", "--quality", "70"},
+        std::vector<const char*>{"s.ray", "--output=p.jpg", "--size=64x48", "--samples=3",
+                                 "--depth=2", "--threads=4", "--quality=70"}}) {
+    const ParsedCommand parsed = parse(args);
+    ASSERT_TRUE(parsed.ok) << parsed.error;
+    const TraceCommand& c = parsed.command;
+    EXPECT_EQ(c.outputPath, "p.jpg");
+    EXPECT_EQ(c.settings.width, 64);
+    EXPECT_EQ(c.settings.height, 48);
+    EXPECT_EQ(c.settings.samples, 3);
+    EXPECT_EQ(c.settings.depth, 2);
+    EXPECT_EQ(c.settings.threads, 4);
+    EXPECT_EQ(c.jpegQuality, 70);
+  }
+}
+
 TEST(TraceCommandLine, HelpAndVersionNeedNothingElse) {
   EXPECT_TRUE(parse({"--help"}).ok && parse({"--help"}).command.showHelp);
   EXPECT_TRUE(parse({"-h"}).command.showHelp);

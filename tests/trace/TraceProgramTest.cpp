@@ -110,35 +110,37 @@ TEST_F(TraceProgram, FailuresSayWhatAndLeaveNoPicture) {
        path("missing.ray") + ": cannot read the scene file: No such file or directory\n"},
       {"'" + path("folder.ray") + "'" + out, 3,
        path("folder.ray") + ": cannot read the scene file: Is a directory\n"},
-      {"'" + path("cut.ray") + "'" + out, 2,
+      {"'" + path("cut.ray") + "'" + out, 3,
        path("cut.ray") + ":25:25: expected '}', found end of file\n"},
-      {"'" + path("flat.ray") + "'" + out, 2,
+      {"'" + path("flat.ray") + "'" + out, 3,
        path("flat.ray") + ":3:1: expected an invertible transform matrix, found one with "
                           "determinant 0\n"},
-      {ball + out + " --size 0x100", 1,
+      {ball + out + " --size 0x100", 2,
        "orvane-trace: --size takes WIDTHxHEIGHT, each from 1 to 8192, found \"0x100\" (see "
        "orvane-trace --help)\n"},
-      {ball + out + " --size 8193x100", 1,
+      {ball + out + " --size 8193x100", 2,
        "orvane-trace: --size takes WIDTHxHEIGHT, each from 1 to 8192, found \"8193x100\" (see "
        "orvane-trace --help)\n"},
-      {ball + " -o '" + path("out.gif") + "'", 1,
+      {ball + " -o '" + path("out.gif") + "'", 2,
        "orvane-trace: the picture's name must end in .png, .jpg or .jpeg, found \"" +
            path("out.gif") + "\" (see orvane-trace --help)\n"},
-      {ball, 1,
+      {ball, 2,
        "orvane-trace: no picture file given: add -o NAME.png or -o NAME.jpg (see "
        "orvane-trace --help)\n"},
-      {out, 1, "orvane-trace: no scene file given (see orvane-trace --help)\n"},
-      {ball + out + " --samples 0", 1,
+      {out, 2, "orvane-trace: no scene file given (see orvane-trace --help)\n"},
+      {ball + out + " --samples 0", 2,
        "orvane-trace: --samples takes a whole number from 1 to 16 (see orvane-trace --help)\n"},
-      {ball + out + " --depth 17", 1,
+      {ball + out + " --depth 17", 2,
        "orvane-trace: --depth takes a whole number from 0 to 16 (see orvane-trace --help)\n"},
-      {ball + out + " --threads 2x", 1,
+      {ball + out + " --threads 2x", 2,
        "orvane-trace: --threads takes a whole number from 1 to 256 (see orvane-trace --help)\n"},
-      {ball + out + " --quality", 1,
+      {ball + out + " --quality", 2,
+       "orvane-trace: --quality needs a value (see orvane-trace --help)\n"},
+      {ball + out + " --quality 0", 2,
        "orvane-trace: --quality takes a whole number from 1 to 100 (see orvane-trace --help)\n"},
-      {ball + out + " --shadows", 1,
+      {ball + out + " --shadows", 2,
        "orvane-trace: unknown option \"--shadows\" (see orvane-trace --help)\n"},
-      {ball + out + " " + ball, 1,
+      {ball + out + " " + ball, 2,
        "orvane-trace: one scene file only, found \"" + path("ball.ray") + "\" and \"" +
            path("ball.ray") + "\" (see orvane-trace --help)\n"},
   };
@@ -165,10 +167,7 @@ TEST_F(TraceProgram, HelpListsTheExitStatuses) {
   std::string errors;
   EXPECT_EQ(run("--help", &errors), 0);
   const std::string help = read(path("stdout.txt"));
-  for (const char* line :
-       {"  0  the picture was written", "  1  wrong options",
-        "  2  the scene file is not a valid scene", "  3  the scene file cannot be read",
-        "  4  the picture cannot be written"}) {
+  for (const char* line : {"  0 done\n", "  2 usage: ", "  3 input: ", "  4 output: "}) {
     EXPECT_NE(help.find(line), std::string::npos) << line;
   }
   EXPECT_EQ(run("--version", &errors), 0);

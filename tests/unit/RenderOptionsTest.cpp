@@ -100,7 +100,8 @@ TEST(RenderOptions, WalkFramesSliceTheRun) {
   const Case cases[] = {{{}, 0, 10},
                         {{"--frames", "3:7"}, 3, 7},
                         {{"--frames", ":4"}, 0, 4},
-                        {{"--frames", "6:"}, 6, 10}};
+                        {{"--frames", "6:"}, 6, 10},
+                        {{"--frames", "6:70"}, 6, 10}};  // the last slice of a batch
   for (const Case& c : cases) {
     std::vector<std::string> arguments = {"--walk", "10", "-o", "f_%04d.png"};
     arguments.insert(arguments.end(), c.frames.begin(), c.frames.end());
@@ -109,6 +110,58 @@ TEST(RenderOptions, WalkFramesSliceTheRun) {
     EXPECT_EQ(r.options.walkFrames, 10);
     EXPECT_EQ(r.options.firstFrame, c.first);
     EXPECT_EQ(r.options.endFrame, c.end);
+    EXPECT_EQ(r.options.nothingToRender, "");
+  }
+}
+
+// A batch that asks for more slices than the walk has frames renders nothing past its end,
+// and says so, without an error.
+TEST(RenderOptions, FramesStartingPastTheEndRenderNothingAndSaySo) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"48:80", "--frames 48:80 starts past the last of the 48 frames; nothing to render"},
+      {"60:", "--frames 60: starts past the last of the 48 frames; nothing to render"},
+  };
+  for (const auto& [frames, note] : cases) {
+    const RenderOptionsResult r = parse({"--walk", "48", "--frames", frames, "-o", "f_%d.png"});
+    EXPECT_EQ(r.error, "") << frames;
+    EXPECT_EQ(r.options.nothingToRender, note);
+    EXPECT_GE(r.options.firstFrame, r.options.endFrame) << frames;
+  }
+}
+
+// Every option takes its value after a space or after an equals sign, alike.
+TEST(RenderOptions, ValuesFollowASpaceOrAnEqualsSign) {
+  const std::vector<std::pair<std::string, std::string>> options = {{"--output", "walk_%d.png"},
+                                                                    {"--size", "64x48"},
+                                                                    {"--quality", "low"},
+                                                                    {"--mode", "flat"},
+                                                                    {"--jpeg-quality", "70"},
+                                                                    {"--set", "wave=3"},
+                                                                    {"--camera", "0 1 -9 0 1 2 3"},
+                                                                    {"--walk", "4"},
+                                                                    {"--frames", "1:3"}};
+  std::vector<std::string> spaced, joined;
+  for (const auto& [option, value] : options) {
+    spaced.insert(spaced.end(), {option, value});
+    joined.push_back(option + "=" + value);
+  }
+  const RenderOptionsResult a = parse(spaced), b = parse(joined);
+  ASSERT_EQ(a.error, "");
+  ASSERT_EQ(b.error, "");
+  for (const RenderOptions* o : {&a.options, &b.options}) {
+    ASSERT_EQ(o->outputs.size(), 1u);
+    EXPECT_EQ(o->outputs[0].pattern, "walk_%d.png");
+    EXPECT_EQ(o->width, 64);
+    EXPECT_EQ(o->height, 48);
+    EXPECT_EQ(o->quality, Low);
+    EXPECT_EQ(o->mode, FlatShaded);
+    EXPECT_EQ(o->jpegQuality, 70);
+    EXPECT_EQ(o->settings, (std::vector<std::pair<int, double>>{{WAVE, 3.0}}));
+    EXPECT_FLOAT_EQ(o->camera.dolly, -9);
+    EXPECT_FLOAT_EQ(o->camera.lookAt.z, 3);
+    EXPECT_EQ(o->walkFrames, 4);
+    EXPECT_EQ(o->firstFrame, 1);
+    EXPECT_EQ(o->endFrame, 3);
   }
 }
 
@@ -138,11 +191,16 @@ TEST(RenderOptions, WrongCommandLinesSayWhatToChange) {
       {{"-o", "x.jpg", "--jpeg-quality", "0"}, "1 to 100"},
       {{"-o", "x.png", "--walk", "0"}, "from 1"},
       {{"--walk", "5", "-o", "x.png"}, "needs the frame number"},
-      {{"--walk", "5", "-o", "x_%d.png", "--frames", "4:9"}, "not a slice"},
+      {{"--walk", "5", "-o", "x_%d.png", "--frames", "4:2"}, "--frames 4:2 is not a slice"},
+      {{"--walk", "5", "-o", "x_%d.png", "--frames", "4-9"}, "--frames wants FIRST:END"},
       {{"--walk", "5", "-o", "x_%d.png", "--frames", "3:3"}, "not a slice"},
       {{"-o", "x.png", "--frames", "0:1"}, "--frames needs --walk"},
+      {{"-o", "x.png", "--walk"}, "--walk needs a value"},
+      {{"--animation", "a.anim", "--walk", "5", "-o", "x_%d.png"}, "--walk takes no number"},
+      {{"-o", "x.mov"}, "must end in .png, .jpg, .ray, .pos, .glb, .gltf, .mp4 or .webm"},
       {{"-o", "x.png", "--bogus"}, "unknown option --bogus"},
       {{"-o"}, "-o needs a value"},
+      {{"-o", "x.png", "--size"}, "--size needs a value"},
       {{"a.pos", "b.pos", "-o", "x.png"}, "one pose file only"},
   };
   for (const Case& c : cases) {

@@ -217,7 +217,7 @@ TEST_F(GltfExport, FailuresSayWhyAndLeaveNoFile) {
     int status;
     std::string message;
   } cases[] = {
-      {"missing folder", {"-o", file("none/a.glb")}, RLIM_INFINITY, 4, "does not exist"},
+      {"a file in the way", {"-o", file("bad.pos/a.glb")}, RLIM_INFINITY, 4, "is not a folder"},
       {"unreadable pose",
        {file("missing.pos"), "-o", file("a.glb")},
        RLIM_INFINITY,

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/ExitStatus.h"
 #include "core/RenderOptions.h"
 #include "render/RenderJob.h"
 

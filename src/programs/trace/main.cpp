@@ -7,9 +7,10 @@
 #include <string>
 #include <thread>
 
+#include "core/ExitStatus.h"
 #include "core/FrameImage.h"
+#include "core/ProgressBar.h"
 #include "core/SceneReader.h"
-#include "trace/ProgressBar.h"
 #include "trace/Renderer.h"
 #include "trace/TraceCommandLine.h"
 #include "trace/TraceScene.h"
@@ -39,33 +40,33 @@ int main(int argc, char** argv) {
   const ParsedCommand parsed = parseTraceCommandLine(argc, argv, cores);
   if (!parsed.ok) {
     std::fprintf(stderr, "%s\n", parsed.error.c_str());
-    return kExitUsage;
+    return ExitUsage;
   }
   const TraceCommand& command = parsed.command;
   if (command.showHelp) {
     std::fputs(traceHelpText().c_str(), stdout);
-    return kExitOk;
+    return ExitOk;
   }
   if (command.showVersion) {
     std::fputs(traceVersionText().c_str(), stdout);
-    return kExitOk;
+    return ExitOk;
   }
 
   std::string text, reason;
   if (!readWholeFile(command.scenePath, &text, &reason)) {
     std::fprintf(stderr, "%s: cannot read the scene file: %s\n", command.scenePath.c_str(),
                  reason.c_str());
-    return kExitUnreadable;
+    return ExitInput;
   }
   const SceneReadResult read = readScene(text, command.scenePath);
   if (!read.ok) {
     std::fprintf(stderr, "%s\n", read.error.c_str());
-    return kExitBadScene;
+    return ExitInput;
   }
 
   const auto start = std::chrono::steady_clock::now();
   const TraceScene scene(read.scene, command.layout);
-  ProgressBar bar(stderr);
+  ProgressBar bar(stderr, true, "tile", "tiles/s");
   RenderStats stats;
   const std::vector<unsigned char> pixels = renderScene(
       scene, command.settings, [&](int done, int total) { bar.update(done, total); }, &stats);
@@ -87,7 +88,7 @@ int main(int argc, char** argv) {
     // The writer's reason names the file.
     if (error.empty()) error = command.outputPath + ": cannot write the picture";
     std::fprintf(stderr, "%s\n", error.c_str());
-    return kExitUnwritable;
+    return ExitOutput;
   }
-  return kExitOk;
+  return ExitOk;
 }
