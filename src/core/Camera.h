@@ -28,9 +28,7 @@ class Camera {
   // when the button comes up, so without it a drag stops short of where the mouse was let go.
   void endDrag(int x, int y);
 
-  // Brings eye and up up to date, writes the camera block while a scene file is open, and
-  // multiplies the viewing transform onto the current OpenGL matrix.
-  void applyView();
+  // Brings eye and up up to date; the drawing applies the view (draw/CameraApplyView.h).
   void updateEyeAndUp();
 
   // The rotation part of the viewing transform, as OpenGL's column-major array; followed

@@ -1,6 +1,7 @@
 #include "core/GltfDocument.h"
 
 #include <CImg.h>
+#include <tiny_gltf.h>
 
 #include <algorithm>
 #include <array>
@@ -11,6 +12,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <nlohmann/json.hpp>
+#include <sstream>
 #include <tuple>
 #include <vector>
 
@@ -21,58 +24,30 @@ namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 
-// glTF enumerations
-constexpr int kFloat = 5126, kUnsignedShort = 5123, kUnsignedInt = 5125;
-constexpr int kArrayBuffer = 34962, kElementArrayBuffer = 34963;
-// OpenGL's defaults, which the model never changes: linear magnification, mipmaps for
-// minification, coordinates repeat.
-constexpr int kLinear = 9729, kNearestMipmapLinear = 9986, kRepeat = 10497;
+// --- Numbers
 
-// --- Text
-
-std::string quoted(const std::string& text) {
-  std::string out = "\"";
-  for (const unsigned char c : text) {
-    if (c == '"' || c == '\\') {
-      out += '\\';
-      out += static_cast<char>(c);
-    } else if (c < 0x20) {
-      char escaped[8];
-      std::snprintf(escaped, sizeof escaped, "\\u%04x", c);
-      out += escaped;
-    } else {
-      out += static_cast<char>(c);
-    }
-  }
-  return out + "\"";
-}
-
+// Node values, camera and light: nine significant digits bring a float back exactly and keep
+// the text short, and glTF readers hold single precision anyway. Accessor bounds are not
+// rounded: they must equal the stored floats.
 class Numbers {
  public:
-  // Nine significant digits bring a float back exactly; seventeen a double.
-  std::string operator()(double value, int digits = 9) {
+  double operator()(double value) {
     if (!std::isfinite(value)) {
       finite = false;
-      return "0";
+      return 0;
     }
     char text[40];
-    std::snprintf(text, sizeof text, "%.*g", digits, value == 0 ? 0.0 : value);
-    return text;
+    std::snprintf(text, sizeof text, "%.9g", value == 0 ? 0.0 : value);
+    return std::strtod(text, nullptr);
   }
   template <typename T>
-  std::string list(const T* values, int count, int digits = 9) {
-    std::string out = "[";
-    for (int i = 0; i < count; ++i) out += (i ? "," : "") + (*this)(values[i], digits);
-    return out + "]";
+  std::vector<double> list(const T* values, int count) {
+    std::vector<double> out;
+    for (int i = 0; i < count; ++i) out.push_back((*this)(values[i]));
+    return out;
   }
   bool finite = true;
 };
-
-std::string joined(const std::vector<std::string>& items) {
-  std::string out = "[";
-  for (std::size_t i = 0; i < items.size(); ++i) out += (i ? "," : "") + items[i];
-  return out + "]";
-}
 
 // --- Geometry
 
@@ -221,35 +196,39 @@ struct GeometryAccessors {
   bool textured = false;
 };
 
+tinygltf::Value object(const std::string& key, tinygltf::Value value) {
+  tinygltf::Value::Object members;
+  members.emplace(key, std::move(value));
+  return tinygltf::Value(std::move(members));
+}
+
+// Fills a tinygltf model from the scene; the de-duplication maps keep one geometry per
+// surface, one material per colour set and one mesh per pair.
 class Builder {
  public:
   explicit Builder(const ExportScene& scene) : scene(scene) {}
 
-  bool build(const std::string& bufferUri, GltfFiles& files, std::string& error);
+  bool build(tinygltf::Model& model, std::string& error);
 
  private:
   int addBufferView(const void* data, std::size_t size, int target);
-  int addAccessor(int bufferView, int componentType, std::size_t count, const char* type,
-                  const std::string& bounds = "");
-  int floatAccessor(const std::vector<float>& values, int components, const char* type, int target,
+  int addAccessor(int bufferView, int componentType, std::size_t count, int type);
+  int floatAccessor(const std::vector<float>& values, int components, int type, int target,
                     bool withBounds);
   GeometryAccessors& geometryFor(const PlacedSurface& surface);
   int materialFor(const PlacedSurface& surface, bool textured);
   int textureFor(const std::string& name);
   int meshFor(const PlacedSurface& surface);
-  std::string nodeText(const NodeTransform& t, const std::string& rest);
+  int addNode(const NodeTransform& t, const std::string& name);
   void addLights(std::vector<int>& roots);
   void addCamera(std::vector<int>& roots);
   void addAnimation(const std::vector<std::vector<SplitTransform>>& placements,
                     const std::vector<int>& outerNodes, const std::vector<int>& innerNodes);
 
   const ExportScene& scene;
+  tinygltf::Model* model = nullptr;
+  std::vector<unsigned char>* binary = nullptr;  // the model's one buffer
   Numbers number;
-  std::string binary;
-  std::vector<std::string> bufferViews, accessors, meshes, materials, textures, images, nodes;
-  std::vector<std::string> lights;
-  std::string cameraText, animationText;
-  bool usesSpecular = false;
   std::map<SurfaceKey, GeometryAccessors> geometries;
   std::map<MaterialKey, int> materialIndex;
   std::map<std::string, int> textureIndex;
@@ -258,42 +237,46 @@ class Builder {
 };
 
 int Builder::addBufferView(const void* data, std::size_t size, int target) {
-  while (binary.size() % 4) binary += '\0';  // every accessor starts 4-aligned
-  const std::size_t offset = binary.size();
-  binary.append(static_cast<const char*>(data), size);
-  std::string view = "{\"buffer\":0,\"byteOffset\":" + std::to_string(offset) +
-                     ",\"byteLength\":" + std::to_string(size);
-  if (target) view += ",\"target\":" + std::to_string(target);
-  bufferViews.push_back(view + "}");
-  return static_cast<int>(bufferViews.size()) - 1;
+  binary->resize((binary->size() + 3) / 4 * 4, 0);  // every accessor starts 4-aligned
+  tinygltf::BufferView view;
+  view.buffer = 0;
+  view.byteOffset = binary->size();
+  view.byteLength = size;
+  view.target = target;
+  const auto* bytes = static_cast<const unsigned char*>(data);
+  binary->insert(binary->end(), bytes, bytes + size);
+  model->bufferViews.push_back(std::move(view));
+  return static_cast<int>(model->bufferViews.size()) - 1;
 }
 
-int Builder::addAccessor(int bufferView, int componentType, std::size_t count, const char* type,
-                         const std::string& bounds) {
-  accessors.push_back("{\"bufferView\":" + std::to_string(bufferView) + ",\"componentType\":" +
-                      std::to_string(componentType) + ",\"count\":" + std::to_string(count) +
-                      ",\"type\":\"" + type + "\"" + bounds + "}");
-  return static_cast<int>(accessors.size()) - 1;
+int Builder::addAccessor(int bufferView, int componentType, std::size_t count, int type) {
+  tinygltf::Accessor accessor;
+  accessor.bufferView = bufferView;
+  accessor.componentType = componentType;
+  accessor.count = count;
+  accessor.type = type;
+  model->accessors.push_back(std::move(accessor));
+  return static_cast<int>(model->accessors.size()) - 1;
 }
 
-int Builder::floatAccessor(const std::vector<float>& values, int components, const char* type,
-                           int target, bool withBounds) {
-  std::string bounds;
-  if (withBounds) {
-    // Exactly the stored floats: seventeen digits read back as the same value in any reader.
-    std::vector<float> low(values.begin(), values.begin() + components), high = low;
-    for (std::size_t i = 0; i < values.size(); ++i) {
-      low[i % components] = std::min(low[i % components], values[i]);
-      high[i % components] = std::max(high[i % components], values[i]);
-    }
-    bounds = ",\"min\":" + number.list(low.data(), components, 17) +
-             ",\"max\":" + number.list(high.data(), components, 17);
-  }
+int Builder::floatAccessor(const std::vector<float>& values, int components, int type, int target,
+                           bool withBounds) {
   for (const float v : values) {
     if (!std::isfinite(v)) number.finite = false;
   }
   const int view = addBufferView(values.data(), values.size() * sizeof(float), target);
-  return addAccessor(view, kFloat, values.size() / components, type, bounds);
+  const int accessor =
+      addAccessor(view, TINYGLTF_COMPONENT_TYPE_FLOAT, values.size() / components, type);
+  if (withBounds) {
+    std::vector<double> low(values.begin(), values.begin() + components), high = low;
+    for (std::size_t i = 0; i < values.size(); ++i) {
+      low[i % components] = std::min<double>(low[i % components], values[i]);
+      high[i % components] = std::max<double>(high[i % components], values[i]);
+    }
+    model->accessors[accessor].minValues = low;
+    model->accessors[accessor].maxValues = high;
+  }
+  return accessor;
 }
 
 GeometryAccessors& Builder::geometryFor(const PlacedSurface& surface) {
@@ -309,19 +292,22 @@ GeometryAccessors& Builder::geometryFor(const PlacedSurface& surface) {
     normals.insert(normals.end(), v.normal, v.normal + 3);
     texCoords.insert(texCoords.end(), v.texCoord, v.texCoord + 2);
   }
-  accessorsOf.position = floatAccessor(positions, 3, "VEC3", kArrayBuffer, true);
-  accessorsOf.normal = floatAccessor(normals, 3, "VEC3", kArrayBuffer, false);
+  const int vertexData = TINYGLTF_TARGET_ARRAY_BUFFER;
+  accessorsOf.position = floatAccessor(positions, 3, TINYGLTF_TYPE_VEC3, vertexData, true);
+  accessorsOf.normal = floatAccessor(normals, 3, TINYGLTF_TYPE_VEC3, vertexData, false);
   accessorsOf.textured = geometry.textured;
   if (geometry.textured)
-    accessorsOf.texCoord = floatAccessor(texCoords, 2, "VEC2", kArrayBuffer, false);
+    accessorsOf.texCoord = floatAccessor(texCoords, 2, TINYGLTF_TYPE_VEC2, vertexData, false);
+  const int indexData = TINYGLTF_TARGET_ELEMENT_ARRAY_BUFFER;
   if (geometry.vertices.size() <= 65535) {
     std::vector<std::uint16_t> indices(geometry.indices.begin(), geometry.indices.end());
-    const int view = addBufferView(indices.data(), indices.size() * 2, kElementArrayBuffer);
-    accessorsOf.indices = addAccessor(view, kUnsignedShort, indices.size(), "SCALAR");
+    const int view = addBufferView(indices.data(), indices.size() * 2, indexData);
+    accessorsOf.indices = addAccessor(view, TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT, indices.size(),
+                                      TINYGLTF_TYPE_SCALAR);
   } else {
-    const int view =
-        addBufferView(geometry.indices.data(), geometry.indices.size() * 4, kElementArrayBuffer);
-    accessorsOf.indices = addAccessor(view, kUnsignedInt, geometry.indices.size(), "SCALAR");
+    const int view = addBufferView(geometry.indices.data(), geometry.indices.size() * 4, indexData);
+    accessorsOf.indices = addAccessor(view, TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT,
+                                      geometry.indices.size(), TINYGLTF_TYPE_SCALAR);
   }
   return accessorsOf;
 }
@@ -339,11 +325,25 @@ int Builder::textureFor(const std::string& name) {
     if (error.empty()) error = "the texture " + name + " could not be encoded as PNG";
     return textureIndex[name] = -1;
   }
-  const int view = addBufferView(png.data(), png.size(), 0);
-  images.push_back("{\"name\":" + quoted(name) + ",\"bufferView\":" + std::to_string(view) +
-                   ",\"mimeType\":\"image/png\"}");
-  textures.push_back("{\"sampler\":0,\"source\":" + std::to_string(images.size() - 1) + "}");
-  return textureIndex[name] = static_cast<int>(textures.size()) - 1;
+  if (model->samplers.empty()) {
+    // OpenGL's defaults, which the model never changes: linear magnification, mipmaps for
+    // minification, coordinates repeat.
+    tinygltf::Sampler sampler;
+    sampler.magFilter = TINYGLTF_TEXTURE_FILTER_LINEAR;
+    sampler.minFilter = TINYGLTF_TEXTURE_FILTER_NEAREST_MIPMAP_LINEAR;
+    sampler.wrapS = sampler.wrapT = TINYGLTF_TEXTURE_WRAP_REPEAT;
+    model->samplers.push_back(sampler);
+  }
+  tinygltf::Image picture;
+  picture.name = name;
+  picture.bufferView = addBufferView(png.data(), png.size(), 0);
+  picture.mimeType = "image/png";
+  model->images.push_back(std::move(picture));
+  tinygltf::Texture texture;
+  texture.sampler = 0;
+  texture.source = static_cast<int>(model->images.size()) - 1;
+  model->textures.push_back(texture);
+  return textureIndex[name] = static_cast<int>(model->textures.size()) - 1;
 }
 
 int Builder::materialFor(const PlacedSurface& surface, bool textured) {
@@ -356,35 +356,37 @@ int Builder::materialFor(const PlacedSurface& surface, bool textured) {
   const auto found = materialIndex.find(key);
   if (found != materialIndex.end()) return found->second;
 
+  tinygltf::Material material;
   char name[160];
   std::snprintf(name, sizeof name, "diffuse %g %g %g", key.diffuse[0], key.diffuse[1],
                 key.diffuse[2]);
-  std::string text = "{\"name\":" + quoted(name + (key.texture.empty() ? "" : " " + key.texture));
+  material.name = name + (key.texture.empty() ? "" : " " + key.texture);
   double base[4] = {0, 0, 0, 1}, emissive[3];
   for (int c = 0; c < 3; ++c) {
     base[c] = linearFromDisplay(std::clamp(static_cast<double>(key.diffuse[c]), 0.0, 1.0));
     emissive[c] = linearFromDisplay(std::clamp(static_cast<double>(key.emission[c]), 0.0, 1.0));
   }
   const int texture = key.texture.empty() ? -1 : textureFor(key.texture);
-  text += ",\"pbrMetallicRoughness\":{\"baseColorFactor\":" + number.list(base, 4);
-  if (texture >= 0) text += ",\"baseColorTexture\":{\"index\":" + std::to_string(texture) + "}";
-  text +=
-      ",\"metallicFactor\":0,\"roughnessFactor\":" + number(roughnessForShininess(key.shininess)) +
-      "}";
-  // OpenGL's ambient term, lit by no light and modulated by the texture like the rest.
-  text += ",\"emissiveFactor\":" + number.list(emissive, 3);
-  if (texture >= 0) text += ",\"emissiveTexture\":{\"index\":" + std::to_string(texture) + "}";
+  tinygltf::PbrMetallicRoughness& pbr = material.pbrMetallicRoughness;
+  pbr.baseColorFactor = number.list(base, 4);
+  pbr.baseColorTexture.index = texture;
+  pbr.metallicFactor = 0;
   // OpenGL's specular reflectance scales the highlight; glTF's default is full strength.
+  // A surface with none is also fully rough in the core material, so that importers that
+  // ignore KHR_materials_specular show it matte too.
   const double specular = std::clamp(static_cast<double>(key.specular), 0.0, 1.0);
+  pbr.roughnessFactor = specular > 0 ? number(roughnessForShininess(key.shininess)) : 1.0;
   if (specular < 1) {
-    text += ",\"extensions\":{\"KHR_materials_specular\":{\"specularFactor\":" + number(specular) +
-            "}}";
-    usesSpecular = true;
+    material.extensions.emplace("KHR_materials_specular",
+                                object("specularFactor", tinygltf::Value(number(specular))));
   }
+  // OpenGL's ambient term, lit by no light and modulated by the texture like the rest.
+  material.emissiveFactor = number.list(emissive, 3);
+  material.emissiveTexture.index = texture;
   // OpenGL culls nothing here: both faces of every surface are drawn.
-  text += ",\"doubleSided\":true}";
-  materials.push_back(text);
-  return materialIndex[key] = static_cast<int>(materials.size()) - 1;
+  material.doubleSided = true;
+  model->materials.push_back(std::move(material));
+  return materialIndex[key] = static_cast<int>(model->materials.size()) - 1;
 }
 
 int Builder::meshFor(const PlacedSurface& surface) {
@@ -395,6 +397,7 @@ int Builder::meshFor(const PlacedSurface& surface) {
   const auto found = meshIndex.find(key);
   if (found != meshIndex.end()) return found->second;
 
+  // The name says the surface: "sphere R", "box X Y Z" or "cylinder H B T".
   char name[160];
   const double* s = surface.sizes;
   switch (surface.shape) {
@@ -408,19 +411,28 @@ int Builder::meshFor(const PlacedSurface& surface) {
       std::snprintf(name, sizeof name, "cylinder %g %g %g", s[0], s[1], s[2]);
       break;
   }
-  std::string attributes = "{\"POSITION\":" + std::to_string(geometry.position) +
-                           ",\"NORMAL\":" + std::to_string(geometry.normal);
-  if (geometry.textured) attributes += ",\"TEXCOORD_0\":" + std::to_string(geometry.texCoord);
-  meshes.push_back("{\"name\":" + quoted(name) + ",\"primitives\":[{\"attributes\":" + attributes +
-                   "},\"indices\":" + std::to_string(geometry.indices) +
-                   ",\"material\":" + std::to_string(material) + "}]}");
-  return meshIndex[key] = static_cast<int>(meshes.size()) - 1;
+  tinygltf::Primitive primitive;
+  primitive.attributes["POSITION"] = geometry.position;
+  primitive.attributes["NORMAL"] = geometry.normal;
+  if (geometry.textured) primitive.attributes["TEXCOORD_0"] = geometry.texCoord;
+  primitive.indices = geometry.indices;
+  primitive.material = material;
+  primitive.mode = TINYGLTF_MODE_TRIANGLES;
+  tinygltf::Mesh mesh;
+  mesh.name = name;
+  mesh.primitives.push_back(std::move(primitive));
+  model->meshes.push_back(std::move(mesh));
+  return meshIndex[key] = static_cast<int>(model->meshes.size()) - 1;
 }
 
-std::string Builder::nodeText(const NodeTransform& t, const std::string& rest) {
-  return "{\"translation\":" + number.list(t.translation, 3) +
-         ",\"rotation\":" + number.list(t.rotation, 4) + ",\"scale\":" + number.list(t.scale, 3) +
-         rest + "}";
+int Builder::addNode(const NodeTransform& t, const std::string& name) {
+  tinygltf::Node node;
+  node.name = name;
+  node.translation = number.list(t.translation, 3);
+  node.rotation = number.list(t.rotation, 4);
+  node.scale = number.list(t.scale, 3);
+  model->nodes.push_back(std::move(node));
+  return static_cast<int>(model->nodes.size()) - 1;
 }
 
 // A rotation taking the node's +Z to the unit direction d (a light shines along -Z).
@@ -439,48 +451,49 @@ void rotationTowards(const double d[3], double q[4]) {
 
 void Builder::addLights(std::vector<int>& roots) {
   for (std::size_t i = 0; i < scene.frames[0].lights.size(); ++i) {
-    const LightSource& light = scene.frames[0].lights[i];
-    const float* p = light.position;
+    const LightSource& source = scene.frames[0].lights[i];
+    const float* p = source.position;
     // OpenGL's colour multiplies the diffuse colour; glTF's is at most 1 with an intensity.
     double colour[3], strongest = 0;
     for (int c = 0; c < 3; ++c) {
-      colour[c] = std::max(0.0, static_cast<double>(light.colour[c]));
+      colour[c] = std::max(0.0, static_cast<double>(source.colour[c]));
       strongest = std::max(strongest, colour[c]);
     }
     if (strongest > 1)
       for (double& c : colour) c /= strongest;
+    tinygltf::Light light;
+    light.name = "light." + std::to_string(i);
+    light.color = number.list(colour, 3);
     // A Lambertian surface reflects intensity / pi of the light: pi shows the diffuse colour
     // at full strength, as OpenGL does.
-    const double intensity = kPi * std::max(1.0, strongest);
-    const std::string name = quoted("light " + std::to_string(i));
+    light.intensity = number(kPi * std::max(1.0, strongest));
     NodeTransform placement;
-    std::string type;
     if (p[3] == 0) {
       const double length =
           std::sqrt(double(p[0]) * p[0] + double(p[1]) * p[1] + double(p[2]) * p[2]);
       if (!(length > 0)) continue;  // no direction: it lights nothing
       const double d[3] = {p[0] / length, p[1] / length, p[2] / length};
       rotationTowards(d, placement.rotation);
-      type = "directional";
+      light.type = "directional";
     } else {
       for (int c = 0; c < 3; ++c) placement.translation[c] = p[c] / p[3];
-      type = "point";
+      light.type = "point";
     }
-    lights.push_back("{\"name\":" + name + ",\"type\":\"" + type + "\",\"color\":" +
-                     number.list(colour, 3) + ",\"intensity\":" + number(intensity) + "}");
-    nodes.push_back(nodeText(placement, ",\"name\":" + name +
-                                            ",\"extensions\":{\"KHR_lights_punctual\":{\"light\":" +
-                                            std::to_string(lights.size() - 1) + "}}"));
-    roots.push_back(static_cast<int>(nodes.size()) - 1);
+    const int node = addNode(placement, light.name);
+    model->lights.push_back(std::move(light));
+    model->nodes[node].extensions.emplace(
+        "KHR_lights_punctual",
+        object("light", tinygltf::Value(static_cast<int>(model->lights.size()) - 1)));
+    roots.push_back(node);
   }
 }
 
 void Builder::addCamera(std::vector<int>& roots) {
-  const ExportCamera& camera = scene.camera;
+  const ExportCamera& view = scene.camera;
   // Looks along -Z with +Y up, as OpenGL's eye space does.
   double f[3], length = 0;
   for (int c = 0; c < 3; ++c) {
-    f[c] = camera.lookAt[c] - camera.eye[c];
+    f[c] = view.lookAt[c] - view.eye[c];
     length += f[c] * f[c];
   }
   length = std::sqrt(length);
@@ -489,7 +502,7 @@ void Builder::addCamera(std::vector<int>& roots) {
   } else {
     for (double& c : f) c /= length;
   }
-  const double* u = camera.up;
+  const double* u = view.up;
   double s[3] = {f[1] * u[2] - f[2] * u[1], f[2] * u[0] - f[0] * u[2], f[0] * u[1] - f[1] * u[0]};
   const double sl = std::sqrt(s[0] * s[0] + s[1] * s[1] + s[2] * s[2]);
   if (!(sl > 0)) {
@@ -502,15 +515,23 @@ void Builder::addCamera(std::vector<int>& roots) {
   const double r[3][3] = {{s[0], v[0], -f[0]}, {s[1], v[1], -f[1]}, {s[2], v[2], -f[2]}};
   NodeTransform placement;
   quaternionFromRotation(r, placement.rotation);
-  std::copy(camera.eye, camera.eye + 3, placement.translation);
-  cameraText = "{\"name\":\"view\",\"type\":\"perspective\",\"perspective\":{\"yfov\":" +
-               number(camera.yfovDegrees * kPi / 180) +
-               ",\"aspectRatio\":" + number(camera.aspectRatio) +
-               ",\"znear\":" + number(camera.znear) + ",\"zfar\":" + number(camera.zfar) + "}}";
+  std::copy(view.eye, view.eye + 3, placement.translation);
+
+  tinygltf::Camera camera;
+  camera.name = "view";
+  camera.type = "perspective";
+  camera.perspective.yfov = number(view.yfovDegrees * kPi / 180);
+  camera.perspective.aspectRatio = number(view.aspectRatio);
+  camera.perspective.znear = number(view.znear);
+  camera.perspective.zfar = number(view.zfar);
+  model->cameras.push_back(std::move(camera));
+  const int node = addNode(placement, "camera");
+  model->nodes[node].camera = 0;
   // The point looked at, which the glTF camera does not keep, for viewers that orbit it.
-  nodes.push_back(nodeText(placement, ",\"name\":\"camera\",\"camera\":0,\"extras\":{\"lookAt\":" +
-                                          number.list(camera.lookAt, 3) + "}"));
-  roots.push_back(static_cast<int>(nodes.size()) - 1);
+  tinygltf::Value::Array lookAt;
+  for (const double c : number.list(view.lookAt, 3)) lookAt.emplace_back(c);
+  model->nodes[node].extras = object("lookAt", tinygltf::Value(std::move(lookAt)));
+  roots.push_back(node);
 }
 
 // Values that stay within float rounding of the first frame's need no channel.
@@ -530,8 +551,9 @@ void Builder::addAnimation(const std::vector<std::vector<SplitTransform>>& place
   const std::size_t frames = scene.frames.size();
   std::vector<float> times(frames);
   for (std::size_t k = 0; k < frames; ++k) times[k] = static_cast<float>(k * scene.secondsPerFrame);
-  const int input = floatAccessor(times, 1, "SCALAR", 0, true);
-  std::vector<std::string> samplers, channels;
+  const int input = floatAccessor(times, 1, TINYGLTF_TYPE_SCALAR, 0, true);
+  tinygltf::Animation animation;
+  animation.name = "walk";
   auto addChannel = [&](int node, const char* path, std::vector<std::vector<double>> samples) {
     if (!varies(samples)) return;
     if (samples[0].size() == 4) {  // keep each quaternion on the side of the one before
@@ -553,13 +575,18 @@ void Builder::addAnimation(const std::vector<std::vector<SplitTransform>>& place
         for (int c = 0; c < 4; ++c) values[k + c] = static_cast<float>(values[k + c] / l);
       }
     }
-    const int output = floatAccessor(values, static_cast<int>(samples[0].size()),
-                                     samples[0].size() == 4 ? "VEC4" : "VEC3", 0, false);
-    samplers.push_back("{\"input\":" + std::to_string(input) +
-                       ",\"output\":" + std::to_string(output) + ",\"interpolation\":\"STEP\"}");
-    channels.push_back("{\"sampler\":" + std::to_string(samplers.size() - 1) +
-                       ",\"target\":{\"node\":" + std::to_string(node) + ",\"path\":\"" + path +
-                       "\"}}");
+    const int width = static_cast<int>(samples[0].size());
+    tinygltf::AnimationSampler sampler;
+    sampler.input = input;
+    sampler.output = floatAccessor(values, width,
+                                   width == 4 ? TINYGLTF_TYPE_VEC4 : TINYGLTF_TYPE_VEC3, 0, false);
+    sampler.interpolation = "STEP";
+    animation.samplers.push_back(std::move(sampler));
+    tinygltf::AnimationChannel channel;
+    channel.sampler = static_cast<int>(animation.samplers.size()) - 1;
+    channel.target_node = node;
+    channel.target_path = path;
+    animation.channels.push_back(std::move(channel));
   };
   for (std::size_t i = 0; i < outerNodes.size(); ++i) {
     if (outerNodes[i] < 0) continue;
@@ -576,18 +603,17 @@ void Builder::addAnimation(const std::vector<std::vector<SplitTransform>>& place
     addChannel(outerNodes[i], "scale", scale);
     if (innerNodes[i] >= 0) addChannel(innerNodes[i], "rotation", inner);
   }
-  if (channels.empty()) return;  // nothing moves
-  animationText = "{\"name\":\"walk\",\"samplers\":" + joined(samplers) +
-                  ",\"channels\":" + joined(channels) + "}";
+  if (animation.channels.empty()) return;  // nothing moves
+  model->animations.push_back(std::move(animation));
 }
 
 bool sameParts(const PlacedSurface& a, const PlacedSurface& b) {
   return surfaceKey(a) == surfaceKey(b) && std::equal(a.diffuse, a.diffuse + 3, b.diffuse) &&
          std::equal(a.emission, a.emission + 3, b.emission) && a.specular == b.specular &&
-         a.shininess == b.shininess && a.texture == b.texture;
+         a.shininess == b.shininess && a.texture == b.texture && a.name == b.name;
 }
 
-bool Builder::build(const std::string& bufferUri, GltfFiles& files, std::string& failure) {
+bool Builder::build(tinygltf::Model& out, std::string& failure) {
   if (scene.frames.empty()) {
     failure = "no frame to write";
     return false;
@@ -600,6 +626,11 @@ bool Builder::build(const std::string& bufferUri, GltfFiles& files, std::string&
       return false;
     }
   }
+  model = &out;
+  model->asset.version = "2.0";
+  model->asset.generator = "orvane-render";
+  model->buffers.emplace_back();
+  binary = &model->buffers[0].data;
 
   // A part is split when any frame shears it, so its nodes stay the same in every frame.
   std::vector<bool> split(parts.size(), false);
@@ -616,17 +647,18 @@ bool Builder::build(const std::string& bufferUri, GltfFiles& files, std::string&
     const int mesh = meshFor(parts[i]);
     if (mesh < 0) continue;  // a surface with no triangles draws nothing
     const SplitTransform& t = placements[0][i];
-    const std::string meshRef = ",\"mesh\":" + std::to_string(mesh);
+    // Named after the part it draws; a surface from elsewhere after its mesh.
+    const std::string name = parts[i].name.empty() ? model->meshes[mesh].name : parts[i].name;
+    outerNodes[i] = addNode(t.outer, name);
     if (t.split) {
       NodeTransform inner;
       std::copy(t.innerRotation, t.innerRotation + 4, inner.rotation);
-      nodes.push_back(nodeText(inner, meshRef));
-      innerNodes[i] = static_cast<int>(nodes.size()) - 1;
-      nodes.push_back(nodeText(t.outer, ",\"children\":[" + std::to_string(innerNodes[i]) + "]"));
+      innerNodes[i] = addNode(inner, name + ".shape");
+      model->nodes[innerNodes[i]].mesh = mesh;
+      model->nodes[outerNodes[i]].children.push_back(innerNodes[i]);
     } else {
-      nodes.push_back(nodeText(t.outer, meshRef));
+      model->nodes[outerNodes[i]].mesh = mesh;
     }
-    outerNodes[i] = static_cast<int>(nodes.size()) - 1;
     roots.push_back(outerNodes[i]);
   }
   addCamera(roots);
@@ -640,73 +672,63 @@ bool Builder::build(const std::string& bufferUri, GltfFiles& files, std::string&
     failure = "the pose places a part at a point that is not a number";
     return false;
   }
-  while (binary.size() % 4) binary += '\0';
+  for (const tinygltf::Material& material : model->materials) {
+    if (material.extensions.count("KHR_materials_specular")) {
+      model->extensionsUsed.push_back("KHR_materials_specular");
+      break;
+    }
+  }
+  // KHR_lights_punctual is declared by tinygltf itself when there are lights.
+  if (binary->empty()) {
+    model->buffers.clear();
+  } else {
+    binary->resize((binary->size() + 3) / 4 * 4, 0);
+  }
 
-  std::vector<std::string> rootText;
-  for (const int root : roots) rootText.push_back(std::to_string(root));
-  std::string json = "{\"asset\":{\"version\":\"2.0\",\"generator\":\"orvane-render\"}";
-  std::vector<std::string> extensions;
-  if (!lights.empty()) extensions.push_back("\"KHR_lights_punctual\"");
-  if (usesSpecular) extensions.push_back("\"KHR_materials_specular\"");
-  if (!extensions.empty()) json += ",\"extensionsUsed\":" + joined(extensions);
-  if (!lights.empty())
-    json += ",\"extensions\":{\"KHR_lights_punctual\":{\"lights\":" + joined(lights) + "}}";
-  json += ",\"scene\":0,\"scenes\":[{\"name\":\"insect\",\"nodes\":" + joined(rootText) + "}]";
-  json += ",\"nodes\":" + joined(nodes);
-  if (!meshes.empty()) json += ",\"meshes\":" + joined(meshes);
-  if (!materials.empty()) json += ",\"materials\":" + joined(materials);
-  if (!textures.empty()) {
-    json += ",\"textures\":" + joined(textures) + ",\"images\":" + joined(images);
-    json += ",\"samplers\":[{\"magFilter\":" + std::to_string(kLinear) +
-            ",\"minFilter\":" + std::to_string(kNearestMipmapLinear) +
-            ",\"wrapS\":" + std::to_string(kRepeat) + ",\"wrapT\":" + std::to_string(kRepeat) +
-            "}]";
-  }
-  json += ",\"cameras\":[" + cameraText + "]";
-  if (!animationText.empty()) json += ",\"animations\":[" + animationText + "]";
-  if (!accessors.empty()) {
-    json += ",\"accessors\":" + joined(accessors) + ",\"bufferViews\":" + joined(bufferViews);
-    std::string buffer = "{\"byteLength\":" + std::to_string(binary.size());
-    if (!bufferUri.empty()) buffer += ",\"uri\":" + quoted(bufferUri);
-    json += ",\"buffers\":[" + buffer + "}]";
-  }
-  files.json = json + "}";
-  files.binary = accessors.empty() ? std::string() : binary;
+  tinygltf::Scene insect;
+  insect.name = "insect";
+  insect.nodes = roots;
+  model->scenes.push_back(std::move(insect));
+  model->defaultScene = 0;
   return true;
 }
 
-void appendWord(std::string& out, std::uint32_t value) {
-  for (int i = 0; i < 4; ++i) out += static_cast<char>((value >> (8 * i)) & 0xff);  // little-endian
+// The model as a .glb, in one call.
+std::string glbOf(tinygltf::Model& model) {
+  std::ostringstream out;
+  tinygltf::TinyGLTF().WriteGltfSceneToStream(&model, out, false, true);
+  return out.str();
 }
 
 }  // namespace
 
-bool buildGltfFiles(const ExportScene& scene, const std::string& bufferUri, GltfFiles& files,
-                    std::string& error) {
-  Builder builder(scene);
-  return builder.build(bufferUri, files, error);
+bool buildGlb(const ExportScene& scene, std::string& bytes, std::string& error) {
+  tinygltf::Model model;
+  if (!Builder(scene).build(model, error)) return false;
+  bytes = glbOf(model);
+  return true;
 }
 
-std::string glbBytes(const GltfFiles& files) {
-  std::string json = files.json;
-  while (json.size() % 4) json += ' ';
-  std::string binary = files.binary;
-  while (binary.size() % 4) binary += '\0';
-  const std::size_t total = 12 + 8 + json.size() + (binary.empty() ? 0 : 8 + binary.size());
-  std::string out;
-  out.reserve(total);
-  appendWord(out, 0x46546C67);  // "glTF"
-  appendWord(out, 2);
-  appendWord(out, static_cast<std::uint32_t>(total));
-  appendWord(out, static_cast<std::uint32_t>(json.size()));
-  appendWord(out, 0x4E4F534A);  // "JSON"
-  out += json;
-  if (!binary.empty()) {
-    appendWord(out, static_cast<std::uint32_t>(binary.size()));
-    appendWord(out, 0x004E4942);  // "BIN"
-    out += binary;
+bool buildGltfText(const ExportScene& scene, const std::string& bufferUri, GltfFiles& files,
+                   std::string& error) {
+  tinygltf::Model model;
+  if (!Builder(scene).build(model, error)) return false;
+  // tinygltf's stream writer puts a text file's buffer in the JSON as base64; ours goes in a
+  // file beside it. So the text is the .glb's JSON chunk (after the 20 bytes of the header
+  // and chunk header, padded with spaces) with the buffer's file named in it.
+  const std::string glb = glbOf(model);
+  std::uint32_t jsonLength = 0;
+  for (int i = 3; i >= 0; --i)
+    jsonLength = (jsonLength << 8) | static_cast<unsigned char>(glb[12 + i]);
+  nlohmann::json document = nlohmann::json::parse(glb.substr(20, jsonLength));
+  if (!model.buffers.empty()) {
+    document["buffers"][0]["uri"] = bufferUri;
+    files.binary.assign(model.buffers[0].data.begin(), model.buffers[0].data.end());
+  } else {
+    files.binary.clear();
   }
-  return out;
+  files.json = document.dump();
+  return true;
 }
 
 double roughnessForShininess(double exponent) {

@@ -4,26 +4,31 @@
 
 #include "core/GltfScene.h"
 
-// A gathered scene as a glTF 2.0 document: the JSON text and its binary buffer.
+// A gathered scene as a glTF 2.0 file, built as a tinygltf model and written by tinygltf in
+// one call (tinygltf is Debian's maintained glTF library; the tests read the files back
+// with it).
 //
 // One mesh geometry per distinct surface (shape, sizes, subdivisions) holding exactly the
 // triangles, normals and texture coordinates the drawing uses (core/SurfaceMesh); a mesh per
-// geometry and material shares those accessors. One node per primitive carrying its placement
-// (split in two where it has shear, see core/GltfTransform.h). Several frames become one
+// geometry and material shares those accessors. One node per primitive, named after the part
+// it draws, carrying its placement (split in two where it has shear, see
+// core/GltfTransform.h; the inner node is named NAME.shape). Several frames become one
 // animation sampled per frame with STEP interpolation, as the modeler shows the walk.
+//
+// False with a reason when the scene cannot be written: no frame, frames whose parts differ,
+// or a number that is not finite.
+
+// The whole .glb: header, JSON chunk, BIN chunk.
+bool buildGlb(const ExportScene& scene, std::string& bytes, std::string& error);
+
+// A .gltf: its JSON, which names its buffer bufferUri, and the buffer's bytes for the file
+// of that name beside it.
 struct GltfFiles {
   std::string json;
   std::string binary;
 };
-
-// bufferUri: the .bin file's name for a .gltf, "" for a .glb whose buffer is its own chunk.
-// False with a reason when the scene cannot be written: no frame, frames whose parts differ,
-// or a number that is not finite.
-bool buildGltfFiles(const ExportScene& scene, const std::string& bufferUri, GltfFiles& files,
-                    std::string& error);
-
-// The binary container: header, JSON chunk (padded with spaces), BIN chunk (padded with 0).
-std::string glbBytes(const GltfFiles& files);
+bool buildGltfText(const ExportScene& scene, const std::string& bufferUri, GltfFiles& files,
+                   std::string& error);
 
 // glTF's roughness for an OpenGL specular exponent: the Blinn-Phong lobe of exponent n
 // matches a microfacet distribution of width alpha = sqrt(2 / (n + 2)), and glTF's roughness

@@ -21,6 +21,7 @@ struct PlacedSurface {
   float specular;       // specular reflectance (the grey level OpenGL lit with)
   float shininess;      // OpenGL's specular exponent, 0 to 128
   std::string texture;  // the texture file in force, "" when texturing is off
+  std::string name;     // the part it draws, unique in its frame: "head", "segment.03.joint"
 };
 
 // A light as OpenGL held it: position in world coordinates, w = 0 for a directional light

@@ -1,18 +1,19 @@
-// The camera's one OpenGL operation, kept apart from its arithmetic.
+#include "draw/CameraApplyView.h"
+
 #include <GL/gl.h>
 
-#include "draw/DrawState.h"
-#include "core/SceneText.h"
 #include "core/Camera.h"
+#include "core/SceneText.h"
+#include "draw/DrawState.h"
 
-void Camera::applyView() {
-  if (dirty) updateEyeAndUp();
+void applyCameraView(Camera& camera) {
+  if (camera.dirty) camera.updateEyeAndUp();
   DrawState& state = DrawState::current();
-  if (state.rayFile) state.writeScene(cameraBlock(eye, lookAt));
+  if (state.rayFile) state.writeScene(cameraBlock(camera.eye, camera.lookAt));
 
   // Multiplies onto whichever matrix is current: the view keeps it on the projection.
   double rotation[16];
-  viewingRotation(rotation);
+  camera.viewingRotation(rotation);
   glMultMatrixd(rotation);
-  glTranslated(-eye.x, -eye.y, -eye.z);
+  glTranslated(-camera.eye.x, -camera.eye.y, -camera.eye.z);
 }

@@ -3,6 +3,7 @@
 #include <GL/gl.h>
 
 #include <algorithm>
+#include <utility>
 
 DrawState& DrawState::current() {
   static DrawState* instance = new DrawState();  // never destroyed: used until exit
@@ -13,6 +14,18 @@ void DrawState::writeScene(const std::string& text) {
   if (!rayFile) return;
   if (std::fputs(text.c_str(), rayFile) == EOF) rayWriteFailed = true;
 }
+
+std::string DrawState::partName() const {
+  std::string name;
+  for (const std::string& part : partPath) name += (name.empty() ? "" : ".") + part;
+  return name;
+}
+
+PartName::PartName(std::string name) { DrawState::current().partPath.push_back(std::move(name)); }
+
+PartName::~PartName() { DrawState::current().partPath.pop_back(); }
+
+void PartName::set(std::string name) { DrawState::current().partPath.back() = std::move(name); }
 
 int slicesFor(Quality quality) {
   switch (quality) {

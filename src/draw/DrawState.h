@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "core/DrawSettings.h"
 
@@ -27,10 +28,30 @@ struct DrawState {
   std::string rayPath;           // the open scene file's name
   bool rayWriteFailed = false;   // a write to the open scene file failed
 
+  // The names of the parts being drawn, outermost first, kept like the matrix stack by
+  // PartName scopes; a primitive belongs to them joined with '.' (partName()), the name
+  // of its node in a glTF file: "segment.03", "leg.2", "upper" is "segment.03.leg.2.upper".
+  std::vector<std::string> partPath;
+
   static DrawState& current();
+
+  std::string partName() const;
 
   // Appends text to the open scene file and remembers a failed write.
   void writeScene(const std::string& text);
+};
+
+// Names the part the primitives drawn in its lifetime belong to, inside the parts of the
+// scopes around it: pushed on DrawState::partPath when made, popped when destroyed.
+class PartName {
+ public:
+  explicit PartName(std::string name);
+  ~PartName();
+  PartName(const PartName&) = delete;
+  PartName& operator=(const PartName&) = delete;
+
+  // The next primitives belong to another part at the same level.
+  void set(std::string name);
 };
 
 // Subdivisions of every curved surface at a quality.

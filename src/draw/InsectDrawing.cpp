@@ -60,6 +60,13 @@ double drawableControl(const Pose& pose, int index) {
   return used;
 }
 
+// "segment.03": numbered from 1, two digits so that names sort in drawing order.
+std::string numbered(const char* part, int number) {
+  char name[32];
+  std::snprintf(name, sizeof name, "%s.%02d", part, number);
+  return name;
+}
+
 int segmentCount(double value) {
   const SegmentCount count = segmentCountFor(value);
   if (count.limited) warnLimited(controlLabel(SEGMENTS), value, count.count);
@@ -109,7 +116,9 @@ void InsectDrawing::drawFloor() {
   setDiffuseMaterial(0.3f, 0.2f, 0.2f);
   glPushMatrix();
   glTranslated(-250, -0.82, -250);
+  PartName part("floor");
   box(500, 0.01, 500);
+  part.set("floor.corner");
   sphere(2);
   glPopMatrix();
 }
@@ -139,19 +148,30 @@ void InsectDrawing::drawInsect() {
     glPushMatrix();  // head
       glRotated(10, 1, 0, 0);
       glScaled(1, 0.5, 0.8);
-      sphere(0.6);
+      {
+        PartName head("head");
+        sphere(0.6);
+      }
     glPopMatrix();
     loadTexture("ground.raw", kTextureSize, kTextureSize);
-    drawAntenna();
-    drawEye();
-    glScaled(-1, 1, 1);  // the left side mirrors the right
-    drawAntenna();
-    drawEye();
+    // Sides are the insect's own: facing +z with +y up, its left is +x.
+    auto antennaAndEye = [this](const std::string& side) {
+      {
+        PartName antenna("antenna." + side);
+        drawAntenna();
+      }
+      PartName eye("eye." + side);
+      drawEye();
+    };
+    antennaAndEye("left");
+    glScaled(-1, 1, 1);  // the right side mirrors the left
+    antennaAndEye("right");
   glPopMatrix();
 
   glTranslated(0, 0.06, -0.44);
   // Each segment is drawn in the frame the previous one left: no push or pop.
   for (int i = 0; i < n; ++i) {
+    PartName segment(numbered("segment", i + 1));
     const double theta = ((i - walk) / n) * kPi * k;  // radians
     const double yaw = tailSide - wave * std::sin(theta);
     const double sway = wave * std::sin(theta);
@@ -171,6 +191,7 @@ void InsectDrawing::drawInsect() {
   }
 
   // Tail piece: an ellipsoid, a cone with a ball, a bent tip with a ball.
+  PartName tail("tail");
   glRotated(10, 1, 0, 0);
   glPushMatrix();
     glScaled(1.1, 0.6, 0.4);
@@ -180,13 +201,17 @@ void InsectDrawing::drawInsect() {
   glScaled(1, 0.6, 1);
   setDiffuseMaterial(0.9f, 0, 0);
   glRotated(180, 0, 1, 0);
+  tail.set("tail.cone");
   cylinder(0.6, 0.2, 0.1);
   glTranslated(0, 0, 0.6);
+  tail.set("tail.ball");
   sphere(0.1);
   glRotated(15, -1, 0, 0);
   setDiffuseMaterial(0.7f, 0.2f, 0.3f);
+  tail.set("tail.tip");
   cylinder(0.2, 0.1, 0.06);
   glTranslated(0, 0, 0.2);
+  tail.set("tail.tip.ball");
   sphere(0.06);
 
   glDisable(GL_TEXTURE_2D);
@@ -198,39 +223,47 @@ void InsectDrawing::drawSegmentJoint() {
   glPushMatrix();
     glScaled(0.7, 0.35, 0.58);
     setDiffuseMaterial(0.18f, 0.2f, 0.84f);
+    PartName part("joint");
     sphere(0.46);
   glPopMatrix();
 }
 
 void InsectDrawing::drawSegmentBody() {
+  PartName part("body");
   glPushMatrix();  // flattened tapered body with its cap
     setDiffuseMaterial(0.1f, 0.2f, 0.44f);
     glScaled(1, 0.5, 1);
     cylinder(0.6, 0.3, 0.54);
     glTranslated(0, 0, 0.6);
     glScaled(1, 1, 0.2);
+    part.set("cap");
     sphere(0.54);
   glPopMatrix();
 
   glPushMatrix();  // side knobs
     glScaled(0.7, 0.7, 1);
     glTranslated(0.6, 0, 0.34);
+    part.set("knob.left");
     sphere(0.28);
     glTranslated(-1.2, 0, 0);
+    part.set("knob.right");
     sphere(0.28);
   glPopMatrix();
 
   glPushMatrix();  // dorsal fin
     glTranslated(0, 0.1, 0.35);
     glScaled(1, 1, 1.34);
+    part.set("fin.base");
     sphere(0.22);
     glRotated(10, -1, 0, 0);
     glTranslated(0, 0.1, -0.04);
     glScaled(0.08, 1.1, 0.3);
     setDiffuseMaterial(0.7f, 0.2f, 0.3f);
+    part.set("fin.blade");
     sphere(0.32);
     glScaled(3.4, 0.8, 0.8);
     setDiffuseMaterial(0.9f, 0, 0);
+    part.set("fin.ridge");
     sphere(0.32);
   glPopMatrix();
 }
@@ -243,13 +276,16 @@ void InsectDrawing::drawSegmentLegs(double swing, double lift) {
   struct Leg {
     double x, z, firstAngle, firstAxisY, liftSign, forwardAngle, forwardAxisY;
   };
+  // Numbered 1 to 4 in this order in the parts' names; sides are the insect's own (+x left).
   const Leg legs[] = {
-      {0.55, 0.42, 95 - halfSwing, 1, 1, legsForward, -1},     // right front
-      {0.55, 0.22, halfSwing + 105, 1, 1, -legsForward, -1},   // right rear
-      {-0.55, 0.42, halfSwing + 95, -1, -1, legsForward, 1},   // left front
-      {-0.55, 0.22, 105 - halfSwing, -1, -1, -legsForward, 1}, // left rear
+      {0.55, 0.42, 95 - halfSwing, 1, 1, legsForward, -1},     // left front
+      {0.55, 0.22, halfSwing + 105, 1, 1, -legsForward, -1},   // left rear
+      {-0.55, 0.42, halfSwing + 95, -1, -1, legsForward, 1},   // right front
+      {-0.55, 0.22, 105 - halfSwing, -1, -1, -legsForward, 1}, // right rear
   };
+  int number = 0;
   for (const Leg& leg : legs) {
+    PartName part("leg." + std::to_string(++number));
     glPushMatrix();
       glTranslated(leg.x, 0, leg.z);
       rotateDegrees(leg.firstAngle, 0, leg.firstAxisY, 0);
@@ -264,19 +300,25 @@ void InsectDrawing::drawSegmentLegs(double swing, double lift) {
 // Leaves its transforms on the matrix for the caller's pop.
 void InsectDrawing::drawLeg() {
   setDiffuseMaterial(0.68f, 0.72f, 0.84f);
-  cylinder(0.8, 0.06, 0.04);  // upper leg
+  PartName part("upper");
+  cylinder(0.8, 0.06, 0.04);
   glTranslated(0, 0, 0.8);
+  part.set("knee");
   sphere(0.04);
   glRotated(75, 1, 0, 0);  // knee
+  part.set("lower");
   cylinder(0.8, 0.04, 0.06);
   glTranslated(0, 0, 0.8);
+  part.set("ankle");
   sphere(0.06);
   glRotated(25, 1, 0, 0);  // ankle
+  part.set("tarsus");
   cylinder(0.4, 0.06, 0.02);
   glTranslated(0, 0.04, 0.4);
   glScaled(0.4, 1, 0.2);
   glRotated(25, 1, 0, 0);
-  sphere(0.06);  // foot
+  part.set("foot");
+  sphere(0.06);
 }
 
 // --- Head
@@ -286,22 +328,30 @@ void InsectDrawing::drawAntenna() {
     glTranslated(0.3, 0.2, -0.16);
     glRotated(105, -1, 0.2, 0);
     setDiffuseMaterial(0.1f, 0.2f, 0.4f);
-    cylinder(0.2, 0.18, 0.06);  // socket
+    PartName part("socket");
+    cylinder(0.2, 0.18, 0.06);
+    part.set("link.1");
     cylinder(0.8, 0.05, 0.01);
     glTranslated(0, 0, 0.8);
+    part.set("ball.1");
     sphere(0.05);
     struct Link {
       double bottom, top, ball;
     };
     const Link links[] = {{0.04, 0.04, 0.05}, {0.04, 0.03, 0.05}, {0.03, 0.02, 0.03}};
+    int number = 1;
     for (const Link& link : links) {
+      ++number;
       glRotated(-20, -1, -0.1, 0);
+      part.set("link." + std::to_string(number));
       cylinder(0.8, link.bottom, link.top);
       glTranslated(0, 0, 0.8);
+      part.set("ball." + std::to_string(number));
       sphere(link.ball);
     }
     glRotated(-20, -1, -0.1, 0);
-    cylinder(0.1, 0.02, 0);  // tip
+    part.set("tip");
+    cylinder(0.1, 0.02, 0);
   glPopMatrix();
 }
 

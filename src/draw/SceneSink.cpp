@@ -64,6 +64,7 @@ bool sendToSceneSink(SurfaceShape shape, double a, double b, double c) {
   surface.specular = specular[0];
   surface.shininess = shininess;
   if (glIsEnabled(GL_TEXTURE_2D)) surface.texture = sink->currentTexture();
+  surface.name = state.partName();
   sink->addSurface(surface);
   return true;
 }

@@ -5,6 +5,7 @@
 
 #include "core/Camera.h"
 #include "core/SceneText.h"
+#include "draw/CameraApplyView.h"
 #include "draw/DrawState.h"
 
 namespace {
@@ -38,7 +39,7 @@ void beginViewPass(Camera& camera, int width, int height, bool setUpContext) {
   // A zero-height window has no aspect ratio: treat it as one pixel high.
   gluPerspective(30, static_cast<double>(width) / (height > 0 ? height : 1), 1, 100);
   // The viewing transform sits on the projection, so the modelview holds world coordinates.
-  camera.applyView();
+  applyCameraView(camera);
   glMatrixMode(GL_MODELVIEW);
   glLoadIdentity();
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);

@@ -156,17 +156,21 @@ std::string bufferPathFor(const std::string& path) {
 // so the document never names a buffer that is not there.
 bool writeGltf(const RenderOutput& output, const std::string& path, const ExportScene& scene,
                std::string& error) {
-  const bool binary = output.kind == OutputKind::Glb;
-  const std::string bufferPath = binary ? "" : bufferPathFor(path);
-  GltfFiles files;
-  if (!buildGltfFiles(scene, binary ? "" : uriForFileName(bufferPath), files, error)) {
-    error = path + ": cannot write glTF: " + error;
+  std::string reason;
+  if (output.kind == OutputKind::Glb) {
+    std::string bytes;
+    if (!buildGlb(scene, bytes, error)) {
+      error = path + ": cannot write glTF: " + error;
+      return false;
+    }
+    if (replaceFileContents(path, bytes, &reason)) return true;
+    error = path + ": cannot write (" + reason + ")";
     return false;
   }
-  std::string reason;
-  if (binary) {
-    if (replaceFileContents(path, glbBytes(files), &reason)) return true;
-    error = path + ": cannot write (" + reason + ")";
+  const std::string bufferPath = bufferPathFor(path);
+  GltfFiles files;
+  if (!buildGltfText(scene, uriForFileName(bufferPath), files, error)) {
+    error = path + ": cannot write glTF: " + error;
     return false;
   }
   if (!replaceFileContents(bufferPath, files.binary, &reason)) {

@@ -66,6 +66,26 @@ bool pumpUntil(const std::function<bool()>& done, double timeoutSeconds) {
   return true;
 }
 
+bool pumpUntilSettled(const std::function<int()>& count, double quietSeconds,
+                      double timeoutSeconds) {
+  using Clock = std::chrono::steady_clock;
+  const auto end = Clock::now() + std::chrono::duration<double>(timeoutSeconds);
+  const auto quiet = std::chrono::duration<double>(quietSeconds);
+  int last = count();
+  auto changed = Clock::now();
+  while (Clock::now() < end) {
+    Fl::wait(0.01);
+    const int value = count();
+    if (value != last) {
+      last = value;
+      changed = Clock::now();
+    } else if (Clock::now() - changed >= quiet) {
+      return true;
+    }
+  }
+  return false;
+}
+
 bool drawn(const Fl_Widget* window) { return window->visible() && !window->damage(); }
 
 std::vector<unsigned char> drawAndReadPixels(ModelerView* view) {

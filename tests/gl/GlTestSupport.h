@@ -31,6 +31,12 @@ void pumpEvents(double seconds);
 // done() held in the end.
 bool pumpUntil(const std::function<bool()>& done, double timeoutSeconds = 30);
 
+// Runs the toolkit's event loop until count() has kept its value for quietSeconds, for at
+// most timeoutSeconds; whether it did. Before a test counts what does not happen (no
+// redraw while idle), so that a late expose from the window system is not counted.
+bool pumpUntilSettled(const std::function<int()>& count, double quietSeconds = 0.5,
+                      double timeoutSeconds = 30);
+
 // The window has drawn since it was shown or last asked to redraw (a new window first
 // waits for the window system's expose, however long that takes).
 bool drawn(const Fl_Widget* window);

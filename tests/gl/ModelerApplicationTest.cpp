@@ -188,6 +188,7 @@ TEST_F(ModelerApplicationTest, SetValueStoresOutOfBoundsValuesWithoutCallbackOrV
   CountingView* view = countingView(current);
   current->ui->Show();
   ASSERT_TRUE(gltest::pumpUntil([view] { return gltest::drawn(view); }));
+  ASSERT_TRUE(gltest::pumpUntilSettled([view] { return view->draws; }));
 
   const int drawsBefore = view->draws;
   current->SetValue(X_POSITION, 99.0);          // bounds -5 .. 5
@@ -279,6 +280,7 @@ TEST_F(ModelerApplicationTest, RedrawTimerRedrawsTheViewOnlyWhileAnimating) {
   current->ui->Show();
   ASSERT_TRUE(gltest::pumpUntil([view] { return gltest::drawn(view); }));
   Fl::add_timeout(0, OnRedrawTimer);
+  EXPECT_TRUE(gltest::pumpUntilSettled([view] { return view->draws; }));
 
   const int idleStart = view->draws;
   gltest::pumpEvents(0.5);
@@ -299,7 +301,8 @@ TEST_F(ModelerApplicationTest, RedrawTimerRedrawsTheViewOnlyWhileAnimating) {
 
   menu->picked(enable);
   EXPECT_FALSE(current->IsAnimating());
-  Fl::flush();  // a redraw requested just before still lands
+  // A redraw requested just before still lands; then nothing more.
+  EXPECT_TRUE(gltest::pumpUntilSettled([view] { return view->draws; }));
   const int stoppedStart = view->draws;
   gltest::pumpEvents(0.5);
   EXPECT_EQ(view->draws, stoppedStart);

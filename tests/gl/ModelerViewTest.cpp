@@ -16,6 +16,7 @@
 
 #include "GlTestSupport.h"
 #include "ui/ModelerApplication.h"
+#include "draw/CameraApplyView.h"
 #include "draw/DrawState.h"
 #include "draw/RayExport.h"
 #include "ui/MainWindow.h"
@@ -439,7 +440,7 @@ TEST(ModelerViewDraw, LeavesIdentityModelviewAndFixedLightsInWorldDirections) {
   EXPECT_FLOAT_EQ(position[2], 5);
 }
 
-// --- Camera::applyView
+// --- applyCameraView
 
 struct NamedPose {
   const char* name;
@@ -457,7 +458,7 @@ TEST_P(CameraApplyView, MultipliesTheCurrentMatrixByWhatGluLookAtWould) {
   // Onto the identity projection.
   glMatrixMode(GL_PROJECTION);
   glLoadIdentity();
-  camera.applyView();
+  applyCameraView(camera);
   double actual[16];
   readMatrix(GL_PROJECTION_MATRIX, actual);
   glLoadIdentity();
@@ -473,7 +474,7 @@ TEST_P(CameraApplyView, MultipliesTheCurrentMatrixByWhatGluLookAtWould) {
   glLoadIdentity();
   glTranslated(1, -2, 3);
   glRotated(30, 0, 0, 1);
-  camera.applyView();
+  applyCameraView(camera);
   readMatrix(GL_MODELVIEW_MATRIX, actual);
   glLoadIdentity();
   glTranslated(1, -2, 3);
@@ -509,10 +510,10 @@ TEST(CameraApplyViewScene, WritesOneCameraBlockPerCallWhileAFileIsOpen) {
   ASSERT_TRUE(beginRayExport(path.c_str()));
   for (int call = 0; call < 3; ++call) {
     glLoadIdentity();
-    camera.applyView();
+    applyCameraView(camera);
   }
   endRayExport();
-  camera.applyView();  // after closing: writes nowhere
+  applyCameraView(camera);  // after closing: writes nowhere
   glLoadIdentity();
   glMatrixMode(GL_MODELVIEW);
 

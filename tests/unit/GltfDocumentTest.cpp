@@ -1,20 +1,23 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <cstring>
+#include <fstream>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "GltfTestReader.h"
+#include "ScratchDir.h"
 #include "core/GltfDocument.h"
 #include "core/GltfTransform.h"
 #include "core/SurfaceMesh.h"
 
 namespace {
 
-using gltftest::Document;
-using gltftest::Json;
+using Document = tinygltf::Model;
 
 constexpr double kMatrixTolerance = 1e-6;  // single-precision node values
 
@@ -45,10 +48,9 @@ ExportScene sceneOf(const std::vector<PlacedSurface>& surfaces) {
 }
 
 Document written(const ExportScene& scene) {
-  GltfFiles files;
-  std::string error;
-  EXPECT_TRUE(buildGltfFiles(scene, "", files, error)) << error;
-  return gltftest::readGlb(glbBytes(files));
+  std::string bytes, error;
+  EXPECT_TRUE(buildGlb(scene, bytes, error)) << error;
+  return gltftest::readGlb(bytes);
 }
 
 struct DrawnVertex {
@@ -89,15 +91,15 @@ std::vector<DrawnVertex> drawnBy(const PlacedSurface& s) {
 
 // The mesh's triangles expanded from its indices.
 std::vector<DrawnVertex> meshTriangles(const Document& d, int mesh, bool& hasTexCoords) {
-  const Json& primitive = d.json["meshes"][mesh]["primitives"][0];
-  const Json& attributes = primitive["attributes"];
-  const std::vector<double> positions = d.values(attributes["POSITION"].integer());
-  const std::vector<double> normals = d.values(attributes["NORMAL"].integer());
-  hasTexCoords = attributes.has("TEXCOORD_0");
+  const tinygltf::Primitive& primitive = d.meshes.at(mesh).primitives.at(0);
+  const std::map<std::string, int>& attributes = primitive.attributes;
+  const std::vector<double> positions = gltftest::values(d, attributes.at("POSITION"));
+  const std::vector<double> normals = gltftest::values(d, attributes.at("NORMAL"));
+  hasTexCoords = attributes.count("TEXCOORD_0") > 0;
   const std::vector<double> texCoords =
-      hasTexCoords ? d.values(attributes["TEXCOORD_0"].integer()) : std::vector<double>();
+      hasTexCoords ? gltftest::values(d, attributes.at("TEXCOORD_0")) : std::vector<double>();
   std::vector<DrawnVertex> out;
-  for (const double index : d.values(primitive["indices"].integer())) {
+  for (const double index : gltftest::values(d, primitive.indices)) {
     const std::size_t i = static_cast<std::size_t>(index);
     DrawnVertex v{};
     for (int k = 0; k < 3; ++k) {
@@ -181,14 +183,15 @@ TEST(GltfDocument, PrimitivesShareOneGeometryPerSurface) {
 
   const std::vector<gltftest::MeshPlacement> placed = gltftest::meshPlacements(d);
   ASSERT_EQ(placed.size(), parts.size());
-  EXPECT_EQ(d.json["meshes"].size(), 5u);  // (surface, material) pairs
+  EXPECT_EQ(d.meshes.size(), 5u);  // (surface, material) pairs
   std::set<int> positionAccessors;
-  for (const Json& mesh : d.json["meshes"].items)
-    positionAccessors.insert(mesh["primitives"][0]["attributes"]["POSITION"].integer());
+  for (const tinygltf::Mesh& mesh : d.meshes)
+    positionAccessors.insert(mesh.primitives.at(0).attributes.at("POSITION"));
   EXPECT_EQ(positionAccessors.size(), 3u);  // distinct surfaces
-  EXPECT_EQ(d.json["materials"].size(), 3u);
-  EXPECT_EQ(d.json["textures"].size(), 1u);
-  EXPECT_EQ(d.json["images"][0]["mimeType"].text, "image/png");
+  EXPECT_EQ(d.materials.size(), 3u);
+  EXPECT_EQ(d.textures.size(), 1u);
+  EXPECT_EQ(d.images.at(0).mimeType, "image/png");
+  EXPECT_EQ(d.images.at(0).width, 4);  // tinygltf decoded the PNG
 }
 
 TEST(GltfDocument, NodesCarryEachPlacementAndSplitOnlySheared) {
@@ -216,15 +219,14 @@ TEST(GltfDocument, NodesCarryEachPlacementAndSplitOnlySheared) {
   const Document d = written(sceneOf(parts));
   const std::vector<gltftest::MeshPlacement> placed = gltftest::meshPlacements(d);
   ASSERT_EQ(placed.size(), std::size(cases));
-  const Json& roots = d.json["scenes"][0]["nodes"];
   for (std::size_t i = 0; i < std::size(cases); ++i) {
     SCOPED_TRACE(cases[i].name);
     for (int k = 0; k < 16; ++k)
       EXPECT_NEAR(placed[i].world[k], cases[i].matrix[k], kMatrixTolerance);
-    EXPECT_EQ(d.json["nodes"][roots[i].integer()].has("children"), cases[i].split);
-    const Json& rotation = d.json["nodes"][roots[i].integer()]["rotation"];
+    const tinygltf::Node& root = d.nodes.at(placed[i].root);
+    EXPECT_EQ(!root.children.empty(), cases[i].split);
     double length = 0;
-    for (int k = 0; k < 4; ++k) length += rotation[k].number * rotation[k].number;
+    for (const double q : root.rotation) length += q * q;
     EXPECT_NEAR(length, 1, 1e-7);
   }
 }
@@ -249,27 +251,28 @@ TEST(GltfDocument, FramesBecomeOneSteppedAnimation) {
                             {}});
   }
   const Document d = written(scene);
-  ASSERT_EQ(d.json["animations"].size(), 1u);
-  const Json& animation = d.json["animations"][0];
-  const std::vector<double> times = d.values(animation["samplers"][0]["input"].integer());
+  ASSERT_EQ(d.animations.size(), 1u);
+  const tinygltf::Animation& animation = d.animations[0];
+  const std::vector<double> times = gltftest::values(d, animation.samplers.at(0).input);
   ASSERT_EQ(times.size(), 3u);
   EXPECT_FLOAT_EQ(times[1], 0.025f);
   EXPECT_FLOAT_EQ(times[2], 0.05f);
-  for (const Json& sampler : animation["samplers"].items)
-    EXPECT_EQ(sampler["interpolation"].text, "STEP");
+  for (const tinygltf::AnimationSampler& sampler : animation.samplers)
+    EXPECT_EQ(sampler.interpolation, "STEP");
 
   // Replays each frame's channel values into the nodes and checks every world matrix.
   for (int k = 0; k < 3; ++k) {
     SCOPED_TRACE("frame " + std::to_string(k));
     Document frame = d;
-    Json& nodes = frame.json.members["nodes"];
-    for (const Json& channel : animation["channels"].items) {
-      const Json& sampler = animation["samplers"][channel["sampler"].integer()];
-      const std::vector<double> out = d.values(sampler["output"].integer());
-      const std::string path = channel["target"]["path"].text;
-      const std::size_t width = path == "rotation" ? 4 : 3;
-      Json& target = nodes.items[channel["target"]["node"].integer()].members[path];
-      for (std::size_t i = 0; i < width; ++i) target.items[i].number = out[k * width + i];
+    for (const tinygltf::AnimationChannel& channel : animation.channels) {
+      const tinygltf::AnimationSampler& sampler = animation.samplers.at(channel.sampler);
+      const std::vector<double> out = gltftest::values(d, sampler.output);
+      tinygltf::Node& node = frame.nodes.at(channel.target_node);
+      std::vector<double>& target = channel.target_path == "rotation"      ? node.rotation
+                                    : channel.target_path == "translation" ? node.translation
+                                                                           : node.scale;
+      const std::size_t width = target.size();
+      for (std::size_t i = 0; i < width; ++i) target[i] = out[k * width + i];
     }
     const std::vector<gltftest::MeshPlacement> placed = gltftest::meshPlacements(frame);
     ASSERT_EQ(placed.size(), 4u);
@@ -281,11 +284,32 @@ TEST(GltfDocument, FramesBecomeOneSteppedAnimation) {
   // Only what changes has a channel: the translations of the moved, sheared and turned
   // parts and the turned part's rotations; the still part has none.
   std::multiset<std::string> paths;
-  for (const Json& channel : animation["channels"].items)
-    paths.insert(channel["target"]["path"].text);
+  for (const tinygltf::AnimationChannel& channel : animation.channels)
+    paths.insert(channel.target_path);
   EXPECT_EQ(paths.count("scale"), 0u);
   EXPECT_EQ(paths.count("translation"), 3u);
   EXPECT_GE(paths.count("rotation"), 1u);
+}
+
+TEST(GltfDocument, NodesAreNamedAfterThePartsTheyDraw) {
+  const double c = std::cos(0.4), s = std::sin(0.4);
+  const double sheared[16] = {0.4, 0, 0, 0, 0, c, 0.2 * s, 0, 0, -s, 0.2 * c, 0, 0, 0, 0, 1};
+  PlacedSurface head = surface(SurfaceShape::Sphere, 0.6, 0, 0, 8);
+  head.name = "head";
+  PlacedSurface foot = surface(SurfaceShape::Sphere, 0.06, 0, 0, 8, sheared);
+  foot.name = "segment.01.leg.1.foot";
+  const PlacedSurface unnamed = surface(SurfaceShape::Cylinder, 0.8, 0.06, 0.04, 8);
+  ExportScene scene = sceneOf({head, foot, unnamed});
+  scene.frames[0].lights = {{{4, 2, -4, 0}, {1, 1, 1}}};
+  const Document d = written(scene);
+  std::vector<std::string> names;
+  for (const tinygltf::Node& node : d.nodes) names.push_back(node.name);
+  // The sheared part's mesh hangs from an inner node; a surface with no name is called
+  // after its mesh.
+  EXPECT_EQ(names, (std::vector<std::string>{"head", "segment.01.leg.1.foot",
+                                             "segment.01.leg.1.foot.shape",
+                                             "cylinder 0.8 0.06 0.04", "camera", "light.0"}));
+  EXPECT_EQ(d.nodes.at(1).children, std::vector<int>{2});
 }
 
 TEST(GltfDocument, CameraLooksFromTheEyeAtTheLookAtPointWithThirtyDegrees) {
@@ -294,13 +318,13 @@ TEST(GltfDocument, CameraLooksFromTheEyeAtTheLookAtPointWithThirtyDegrees) {
   scene.camera.lookAt[0] = 1, scene.camera.lookAt[1] = 0, scene.camera.lookAt[2] = 0;
   scene.camera.aspectRatio = 340.0 / 296.0;
   const Document d = written(scene);
-  const Json& perspective = d.json["cameras"][0]["perspective"];
-  EXPECT_NEAR(perspective["yfov"].number, 30 * M_PI / 180, 1e-7);
-  EXPECT_NEAR(perspective["aspectRatio"].number, 340.0 / 296.0, 1e-7);
-  EXPECT_EQ(perspective["znear"].number, 1);
-  EXPECT_EQ(perspective["zfar"].number, 100);
-  for (const Json& node : d.json["nodes"].items) {
-    if (!node.has("camera")) continue;
+  const tinygltf::PerspectiveCamera& perspective = d.cameras.at(0).perspective;
+  EXPECT_NEAR(perspective.yfov, 30 * M_PI / 180, 1e-7);
+  EXPECT_NEAR(perspective.aspectRatio, 340.0 / 296.0, 1e-7);
+  EXPECT_EQ(perspective.znear, 1);
+  EXPECT_EQ(perspective.zfar, 100);
+  for (const tinygltf::Node& node : d.nodes) {
+    if (node.camera < 0) continue;
     double m[16];
     gltftest::nodeMatrix(node, m);
     const double forward[3] = {-m[8], -m[9], -m[10]};
@@ -321,20 +345,21 @@ TEST(GltfDocument, LightsShineFromTheirPositionTowardTheOrigin) {
                             {{10, 10, 10, 0}, {2, 1, 0.5f}},
                             {{0, 0, 0, 0}, {1, 1, 1}}};  // no direction: left out
   const Document d = written(scene);
-  const Json& lights = d.json["extensions"]["KHR_lights_punctual"]["lights"];
+  const std::vector<tinygltf::Light>& lights = d.lights;
   ASSERT_EQ(lights.size(), 2u);
-  EXPECT_EQ(lights[0]["type"].text, "directional");
-  EXPECT_NEAR(lights[0]["intensity"].number, M_PI, 1e-6);
+  EXPECT_EQ(lights[0].type, "directional");
+  EXPECT_NEAR(lights[0].intensity, M_PI, 1e-6);
   // A colour beyond 1 keeps its hue; the excess goes into the intensity.
-  EXPECT_NEAR(lights[1]["color"][0].number, 1, 1e-7);
-  EXPECT_NEAR(lights[1]["color"][2].number, 0.25, 1e-7);
-  EXPECT_NEAR(lights[1]["intensity"].number, 2 * M_PI, 1e-6);
+  EXPECT_NEAR(lights[1].color.at(0), 1, 1e-7);
+  EXPECT_NEAR(lights[1].color.at(2), 0.25, 1e-7);
+  EXPECT_NEAR(lights[1].intensity, 2 * M_PI, 1e-6);
   int seen = 0;
-  for (const Json& node : d.json["nodes"].items) {
-    if (!node.has("extensions")) continue;
+  for (const tinygltf::Node& node : d.nodes) {
+    const auto light = node.extensions.find("KHR_lights_punctual");
+    if (light == node.extensions.end()) continue;
     double m[16];
     gltftest::nodeMatrix(node, m);
-    const int index = node["extensions"]["KHR_lights_punctual"]["light"].integer();
+    const int index = light->second.Get("light").GetNumberAsInt();
     const float* p = scene.frames[0].lights[index].position;
     const double length = std::sqrt(p[0] * p[0] + p[1] * p[1] + p[2] * p[2]);
     for (int k = 0; k < 3; ++k) EXPECT_NEAR(m[8 + k], p[k] / length, 1e-6);  // +Z toward the light
@@ -347,24 +372,27 @@ TEST(GltfDocument, MaterialsFollowTheDrawingColours) {
   PlacedSurface textured = surface(SurfaceShape::Sphere, 1, 0, 0, 8, kIdentity, 0.9f, "sample.raw");
   textured.diffuse[1] = 0, textured.diffuse[2] = 0;
   PlacedSurface floor = surface(SurfaceShape::Box, 1, 1, 1, 8, kIdentity, 0.3f, "sample.raw");
-  floor.specular = 0, floor.shininess = 0;
+  floor.specular = 0, floor.shininess = 60;
   const Document d = written(sceneOf({textured, floor}));
-  const Json& head = d.json["materials"][0];
-  EXPECT_NEAR(head["pbrMetallicRoughness"]["baseColorFactor"][0].number, linearFromDisplay(0.9f),
-              1e-7);
-  EXPECT_EQ(head["pbrMetallicRoughness"]["metallicFactor"].number, 0);
-  EXPECT_NEAR(head["pbrMetallicRoughness"]["roughnessFactor"].number, roughnessForShininess(25),
-              1e-7);
-  EXPECT_TRUE(head["pbrMetallicRoughness"].has("baseColorTexture"));
-  EXPECT_TRUE(head.has("emissiveTexture"));
-  // A box has no texture coordinates, so its material has no texture.
-  const Json& slab = d.json["materials"][1];
-  EXPECT_FALSE(slab["pbrMetallicRoughness"].has("baseColorTexture"));
-  EXPECT_EQ(slab["pbrMetallicRoughness"]["roughnessFactor"].number, 1);
+  const tinygltf::Material& head = d.materials.at(0);
+  EXPECT_NEAR(head.pbrMetallicRoughness.baseColorFactor.at(0), linearFromDisplay(0.9f), 1e-7);
+  EXPECT_EQ(head.pbrMetallicRoughness.metallicFactor, 0);
+  EXPECT_NEAR(head.pbrMetallicRoughness.roughnessFactor, roughnessForShininess(25), 1e-7);
+  EXPECT_GE(head.pbrMetallicRoughness.baseColorTexture.index, 0);
+  EXPECT_GE(head.emissiveTexture.index, 0);
+  // A box has no texture coordinates, so its material has no texture. With no specular
+  // reflectance it is fully rough even where the extension is not read, although its
+  // shininess is not 0.
+  const tinygltf::Material& slab = d.materials.at(1);
+  EXPECT_LT(slab.pbrMetallicRoughness.baseColorTexture.index, 0);
+  EXPECT_EQ(slab.pbrMetallicRoughness.roughnessFactor, 1);
   // OpenGL's specular reflectance: 0.8 for the insect, none for the floor.
-  EXPECT_NEAR(head["extensions"]["KHR_materials_specular"]["specularFactor"].number, 0.8, 1e-7);
-  EXPECT_EQ(slab["extensions"]["KHR_materials_specular"]["specularFactor"].number, 0);
-  EXPECT_EQ(d.json["extensionsUsed"][0].text, "KHR_materials_specular");
+  auto specularFactor = [](const tinygltf::Material& m) {
+    return m.extensions.at("KHR_materials_specular").Get("specularFactor").GetNumberAsDouble();
+  };
+  EXPECT_NEAR(specularFactor(head), 0.8, 1e-7);
+  EXPECT_EQ(specularFactor(slab), 0);
+  EXPECT_EQ(d.extensionsUsed, std::vector<std::string>{"KHR_materials_specular"});
 }
 
 TEST(GltfDocument, RefusesWhatCannotBeOneDocument) {
@@ -387,9 +415,12 @@ TEST(GltfDocument, RefusesWhatCannotBeOneDocument) {
        "the pose places a part at a point that is not a number"},
   };
   for (const Case& c : cases) {
+    std::string bytes, error;
+    EXPECT_FALSE(buildGlb(c.scene, bytes, error)) << c.name;
+    EXPECT_EQ(error, c.error) << c.name;
     GltfFiles files;
-    std::string error;
-    EXPECT_FALSE(buildGltfFiles(c.scene, "", files, error)) << c.name;
+    error.clear();
+    EXPECT_FALSE(buildGltfText(c.scene, "a.bin", files, error)) << c.name;
     EXPECT_EQ(error, c.error) << c.name;
   }
 }
@@ -397,11 +428,22 @@ TEST(GltfDocument, RefusesWhatCannotBeOneDocument) {
 TEST(GltfDocument, TextDocumentNamesItsBufferBySafeUri) {
   GltfFiles files;
   std::string error;
-  ASSERT_TRUE(buildGltfFiles(sceneOf({surface(SurfaceShape::Sphere, 1, 0, 0, 8)}),
-                             uriForFileName("/tmp/my walk#1.bin"), files, error));
-  const Json json = gltftest::JsonParser(files.json).parse();
-  EXPECT_EQ(json["buffers"][0]["uri"].text, "my%20walk%231.bin");
-  EXPECT_EQ(json["buffers"][0]["byteLength"].number, static_cast<double>(files.binary.size()));
+  ASSERT_TRUE(buildGltfText(sceneOf({surface(SurfaceShape::Sphere, 1, 0, 0, 8)}),
+                            uriForFileName("/tmp/my walk#1.bin"), files, error));
+  ScratchDir dir;
+  ASSERT_TRUE(dir.ok());
+  std::ofstream(dir.file("my walk#1.gltf"), std::ios::binary) << files.json;
+  std::ofstream(dir.file("my walk#1.bin"), std::ios::binary) << files.binary;
+  // tinygltf finds the buffer by the decoded name and checks its length.
+  const Document d = gltftest::readGltfFile(dir.file("my walk#1.gltf"));
+  EXPECT_EQ(d.buffers.at(0).uri, "my%20walk%231.bin");
+  EXPECT_EQ(d.buffers.at(0).data.size(), files.binary.size());
+  // The same document as the .glb's but for the buffer's name.
+  std::string glb;
+  ASSERT_TRUE(buildGlb(sceneOf({surface(SurfaceShape::Sphere, 1, 0, 0, 8)}), glb, error));
+  Document binary = gltftest::readGlb(glb);
+  binary.buffers.at(0).uri = d.buffers.at(0).uri;
+  EXPECT_TRUE(binary == d);
 }
 
 TEST(GltfDocument, RoughnessAndColourConversions) {
@@ -420,13 +462,23 @@ TEST(GltfDocument, RoughnessAndColourConversions) {
 }
 
 TEST(GltfDocument, GlbChunksAreAlignedAndSized) {
-  GltfFiles files{"{\"asset\":{\"version\":\"2.0\"}}", std::string(5, '\1')};
-  const std::string bytes = glbBytes(files);
-  EXPECT_EQ(bytes.size() % 4, 0u);
-  const Document d = gltftest::readGlb(bytes);  // throws on a wrong length or alignment
-  EXPECT_EQ(d.json["asset"]["version"].text, "2.0");
-  EXPECT_EQ(d.binary.substr(0, 5), std::string(5, '\1'));
-  EXPECT_EQ(d.binary.substr(5), std::string(3, '\0'));
+  std::string bytes, error;
+  ASSERT_TRUE(buildGlb(sceneOf({surface(SurfaceShape::Sphere, 1, 0, 0, 8)}), bytes, error));
+  auto word = [&](std::size_t at) {
+    std::uint32_t value = 0;
+    for (int i = 3; i >= 0; --i)
+      value = (value << 8) | static_cast<unsigned char>(bytes.at(at + i));
+    return value;
+  };
+  ASSERT_GE(bytes.size(), 28u);
+  EXPECT_EQ(word(0), 0x46546C67u);  // "glTF"
+  EXPECT_EQ(word(8), bytes.size());
+  const std::uint32_t jsonLength = word(12);
+  EXPECT_EQ(jsonLength % 4, 0u);
+  const std::size_t bin = 20 + jsonLength;
+  EXPECT_EQ(word(bin + 4), 0x004E4942u);  // "BIN"
+  EXPECT_EQ(word(bin) % 4, 0u);
+  EXPECT_EQ(bin + 8 + word(bin), bytes.size());
 }
 
 }  // namespace

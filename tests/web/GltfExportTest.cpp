@@ -8,6 +8,8 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <regex>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -20,7 +22,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-using gltftest::Json;
 
 using rendertest::filesIn;
 using rendertest::ProgramRun;
@@ -54,9 +55,9 @@ struct NamedSurface {
   double sizes[3] = {0, 0, 0};
 };
 
-NamedSurface surfaceOfMesh(const Json& mesh) {
+NamedSurface surfaceOfMesh(const tinygltf::Mesh& mesh) {
   NamedSurface s;
-  std::istringstream words(mesh["name"].text);
+  std::istringstream words(mesh.name);
   words >> s.kind >> s.sizes[0] >> s.sizes[1] >> s.sizes[2];
   return s;
 }
@@ -77,13 +78,13 @@ TEST_F(GltfExport, NodeMatricesEqualTheSceneFileOfTheSameRun) {
     ASSERT_EQ(run.status, 0) << run.errors;
     const SceneReadResult scene = readScene(readFile(file("a.ray")), "a.ray");
     ASSERT_TRUE(scene.ok) << scene.error;
-    const gltftest::Document glb = gltftest::readGlb(readFile(file("a.glb")));
+    const tinygltf::Model glb = gltftest::readGlb(readFile(file("a.glb")));
     const std::vector<gltftest::MeshPlacement> placed = gltftest::meshPlacements(glb);
     ASSERT_EQ(placed.size(), scene.scene.shapes.size());
 
     for (std::size_t i = 0; i < placed.size(); ++i) {
       const SceneShape& shape = scene.scene.shapes[i];
-      const NamedSurface surface = surfaceOfMesh(glb.json["meshes"][placed[i].mesh]);
+      const NamedSurface surface = surfaceOfMesh(glb.meshes.at(placed[i].mesh));
       SCOPED_TRACE("part " + std::to_string(i));
       // The scene file's placement is the modelview times the unit shape's own scale (and,
       // for a box, the move of its centre); take those back off.
@@ -129,12 +130,12 @@ TEST_F(GltfExport, EachMeshHoldsTheTrianglesTheDrawingSendsAtThatQuality) {
     SCOPED_TRACE(q.quality);
     const ProgramRun run = render({"-o", file("a.glb"), "--quality", q.quality});
     ASSERT_EQ(run.status, 0) << run.errors;
-    const gltftest::Document glb = gltftest::readGlb(readFile(file("a.glb")));
+    const tinygltf::Model glb = gltftest::readGlb(readFile(file("a.glb")));
     int curved = 0;
-    for (const Json& mesh : glb.json["meshes"].items) {
+    for (const tinygltf::Mesh& mesh : glb.meshes) {
       const NamedSurface s = surfaceOfMesh(mesh);
       if (s.kind == "box") continue;  // checked by the unit tests
-      SCOPED_TRACE(mesh["name"].text);
+      SCOPED_TRACE(mesh.name);
       ++curved;
       // The mesh name carries six digits; the sizes are the model's own short decimals.
       std::vector<SurfaceMesh::Vertex> expected;
@@ -153,13 +154,13 @@ TEST_F(GltfExport, EachMeshHoldsTheTrianglesTheDrawingSendsAtThatQuality) {
         if (s.sizes[2] > 0)
           add(Surface::DiskOutside, s.sizes[2], 0, 0, static_cast<float>(s.sizes[0]));
       }
-      const Json& primitive = mesh["primitives"][0];
+      const tinygltf::Primitive& primitive = mesh.primitives.at(0);
       const std::vector<double> positions =
-          glb.values(primitive["attributes"]["POSITION"].integer());
-      const std::vector<double> normals = glb.values(primitive["attributes"]["NORMAL"].integer());
+          gltftest::values(glb, primitive.attributes.at("POSITION"));
+      const std::vector<double> normals = gltftest::values(glb, primitive.attributes.at("NORMAL"));
       const std::vector<double> texCoords =
-          glb.values(primitive["attributes"]["TEXCOORD_0"].integer());
-      const std::vector<double> indices = glb.values(primitive["indices"].integer());
+          gltftest::values(glb, primitive.attributes.at("TEXCOORD_0"));
+      const std::vector<double> indices = gltftest::values(glb, primitive.indices);
       ASSERT_EQ(indices.size(), expected.size());
       for (std::size_t k = 0; k < indices.size(); ++k) {
         const std::size_t v = static_cast<std::size_t>(indices[k]);
@@ -190,10 +191,10 @@ TEST_F(GltfExport, WalkIsOneFileWithOneFramePerPass) {
     const ProgramRun run = render(c.arguments);
     ASSERT_EQ(run.status, 0) << run.errors;
     EXPECT_EQ(filesIn(dir), std::vector<std::string>{"walk.glb"});
-    const gltftest::Document glb = gltftest::readGlb(readFile(file("walk.glb")));
-    const Json& animation = glb.json["animations"][0];
-    EXPECT_EQ(glb.values(animation["samplers"][0]["input"].integer()).size(), c.frames);
-    EXPECT_GT(animation["channels"].size(), 100u);  // the segments and legs move
+    const tinygltf::Model glb = gltftest::readGlb(readFile(file("walk.glb")));
+    const tinygltf::Animation& animation = glb.animations.at(0);
+    EXPECT_EQ(gltftest::values(glb, animation.samplers.at(0).input).size(), c.frames);
+    EXPECT_GT(animation.channels.size(), 100u);  // the segments and legs move
     fs::remove(file("walk.glb"));
   }
 }
@@ -202,10 +203,50 @@ TEST_F(GltfExport, TextGltfKeepsItsBufferBesideIt) {
   const ProgramRun run = render({"-o", file("my walk.gltf")});
   ASSERT_EQ(run.status, 0) << run.errors;
   EXPECT_EQ(filesIn(dir), (std::vector<std::string>{"my walk.bin", "my walk.gltf"}));
-  const Json json = gltftest::JsonParser(readFile(file("my walk.gltf"))).parse();
-  EXPECT_EQ(json["buffers"][0]["uri"].text, "my%20walk.bin");
-  EXPECT_EQ(static_cast<std::uintmax_t>(json["buffers"][0]["byteLength"].number),
-            fs::file_size(file("my walk.bin")));
+  // tinygltf reads the buffer by its name and checks its length.
+  const tinygltf::Model gltf = gltftest::readGltfFile(file("my walk.gltf"));
+  EXPECT_EQ(gltf.buffers.at(0).uri, "my%20walk.bin");
+  EXPECT_EQ(gltf.buffers.at(0).data.size(), fs::file_size(file("my walk.bin")));
+}
+
+// Every node is named after what it is, once per file; a walk's channels move those nodes.
+TEST_F(GltfExport, NodesAreNamedAfterTheirPartsOnce) {
+  const struct {
+    const char* name;
+    std::vector<std::string> arguments;
+    int segments;
+  } cases[] = {
+      {"default pose", {"-o", file("a.glb")}, 24},
+      {"fourteen segments", {"-o", file("a.glb"), "--set", "segments=14"}, 14},
+      {"walk", {"-o", file("a.glb"), "--walk", "4"}, 24},
+  };
+  // Parts, numbered where they repeat; the inner node of a split placement ends in ".shape".
+  const std::regex part(
+      "(head|eye\\.(left|right)|antenna\\.(left|right)\\.(socket|(link|ball)\\.[1-4]|tip)"
+      "|segment\\.[0-9]{2}\\.(joint|body|cap|knob\\.(left|right)|fin\\.(base|blade|ridge)"
+      "|leg\\.[1-4]\\.(upper|knee|lower|ankle|tarsus|foot))"
+      "|tail(\\.cone|\\.ball|\\.tip|\\.tip\\.ball)?|floor|floor\\.corner)(\\.shape)?"
+      "|camera|light\\.[0-9]");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const ProgramRun run = render(c.arguments);
+    ASSERT_EQ(run.status, 0) << run.errors;
+    const tinygltf::Model glb = gltftest::readGlb(readFile(file("a.glb")));
+    std::set<std::string> names;
+    for (const tinygltf::Node& node : glb.nodes) {
+      EXPECT_TRUE(std::regex_match(node.name, part)) << '"' << node.name << '"';
+      EXPECT_TRUE(names.insert(node.name).second) << node.name << " twice";
+    }
+    const std::string last = "segment." + std::to_string(c.segments) + ".leg.4.foot";
+    for (const std::string& name :
+         {std::string("head"), std::string("eye.left"), std::string("segment.01.leg.2.upper"), last,
+          std::string("tail"), std::string("floor")})
+      EXPECT_EQ(names.count(name), 1u) << name;
+    EXPECT_EQ(names.count("segment." + std::to_string(c.segments + 1) + ".joint"), 0u);
+    for (const tinygltf::Animation& animation : glb.animations)
+      for (const tinygltf::AnimationChannel& channel : animation.channels)
+        EXPECT_FALSE(glb.nodes.at(channel.target_node).name.empty());
+  }
 }
 
 TEST_F(GltfExport, FailuresSayWhyAndLeaveNoFile) {
