@@ -67,6 +67,12 @@ void CurveView::draw() {
             FL_ALIGN_CENTER);
   }
 
+  fl_font(FL_HELVETICA, 11);
+  for (size_t i = 0; i < shown_.size(); ++i) {
+    fl_color(curveColor(static_cast<int>(i)));
+    fl_draw(shown_[i].label, x() + 6, y() + 14 + 13 * static_cast<int>(i));
+  }
+
   for (size_t i = 0; i < shown_.size(); ++i) {
     const Shown& s = shown_[i];
     const auto found = animation_.curves.find(s.channel);

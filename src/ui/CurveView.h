@@ -7,16 +7,17 @@
 #include "core/Animation.h"
 #include "ui/TimeAxis.h"
 
-// The curves of the selected controls over the animation's duration, each key a dot, the
-// playhead a red line. Each curve is scaled to its control's range (low at the bottom,
-// high at the top). Dragging a dot moves its key by the mouse's motion in time (snapped to
-// frames) and value (within the range), then calls the callback; a curve keeps its keys in
-// order, so a key stops just short of its neighbours.
+// The curves of the selected controls over the animation's duration, each in its own
+// colour with its name at the top left, each key a dot, the playhead a red line. Each curve is
+// scaled to its control's range (low at the bottom, high at the top). Dragging a dot moves its key
+// by the mouse's motion in time (snapped to frames) and value (within the range), then calls the
+// callback; a curve keeps its keys in order, so a key stops just short of its neighbours.
 class CurveView : public Fl_Widget {
  public:
   struct Shown {
     int channel;
-    double low, high;  // the control's range, bottom to top
+    double low, high;   // the control's range, bottom to top
+    const char* label;  // named in the curve's colour at the top left; borrowed
   };
 
   // Borrows the animation: it must outlive the view.

@@ -343,7 +343,8 @@ void TimelineWindow::selectionChanged() {
   for (int control : selectedControls()) {
     const Fl_Value_Slider* slider = app->valueSliders[control];
     shown.push_back({control, std::min(slider->minimum(), slider->maximum()),
-                     std::max(slider->minimum(), slider->maximum())});
+                     std::max(slider->minimum(), slider->maximum()),
+                     app->labelBoxes[control]->label()});
   }
   curveView->show(shown);
   refresh();

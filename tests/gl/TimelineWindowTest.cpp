@@ -236,7 +236,7 @@ TEST_F(TimelineWindowTest, DraggingADotMovesItsKeyInFrameStepsAndTheSliderFollow
   select({WAVE});
   scrubTo(2.25);
   CurveView* curves = timeline->curveView;
-  const CurveView::Shown wave{WAVE, -40, 40};
+  const CurveView::Shown wave{WAVE, -40, 40, "Wave"};
   const int x = curves->axis().xAt(2), y = curves->yAt(wave, 20);
   const double pixelsPerFrame = curves->axis().span / curves->axis().duration / 40;
 
