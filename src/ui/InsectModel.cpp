@@ -2,7 +2,9 @@
 
 #include "core/WalkState.h"
 #include "draw/InsectDrawing.h"
+#include "ui/MainWindow.h"
 #include "ui/ModelerApplication.h"
+#include "ui/TimelineWindow.h"
 
 ModelerView* createInsectModel(int x, int y, int w, int h, const char* label) {
   return new InsectModel(x, y, w, h, label);
@@ -32,10 +34,12 @@ void InsectModel::draw() {
 }
 
 void InsectModel::setWalkStep(int stepNumber) {
-  const WalkPose walked =
-      walkPoseForStep(stepNumber, ModelerApplication::Current()->GetValue(SPEED));
-  ModelerApplication::Current()->SetValue(WALK, walked.walk);
-  ModelerApplication::Current()->SetValue(Z_POSITION, walked.zPosition);
+  ModelerApplication* app = ModelerApplication::Current();
+  const WalkPose walked = walkPoseForStep(stepNumber, app->GetValue(SPEED));
+  // A playing timeline poses the channels it keys before every pass: there the curve wins.
+  const TimelineWindow* timeline = app->ui->timeline;
+  if (!timeline->drives(WALK)) app->SetValue(WALK, walked.walk);
+  if (!timeline->drives(Z_POSITION)) app->SetValue(Z_POSITION, walked.zPosition);
 }
 
 void InsectModel::drawInsect() { InsectDrawing(currentPose(*this)).drawInsect(); }

@@ -5,7 +5,8 @@
 
 // The insect's view in the "Model" window. Every draw pass reads the pose from the
 // sliders and the camera, draws it with the shared insect drawing, and steps the walk
-// while animating.
+// while animating. The pass never moves the timeline's time; the walk leaves the channels
+// a playing timeline keys to their curves.
 class InsectModel : public ModelerView {
  public:
   using ModelerView::ModelerView;

@@ -9,9 +9,10 @@
 #include <FL/Fl_Window.H>
 
 #include "ui/ModelerApplication.h"
-#include "ui/RayExportCommand.h"
-#include "ui/ViewMenuCommands.h"
 #include "ui/ModelerView.h"
+#include "ui/RayExportCommand.h"
+#include "ui/TimelineWindow.h"
+#include "ui/ViewMenuCommands.h"
 
 Fl_Menu_Item MainWindow::menuItems[] = {
     {"File", 0, nullptr, nullptr, FL_SUBMENU, 0, 0, 0, 0},
@@ -32,6 +33,11 @@ Fl_Menu_Item MainWindow::menuItems[] = {
     {nullptr, 0, nullptr, nullptr, 0, 0, 0, 0, 0},
     {"Animate", 0, nullptr, nullptr, FL_SUBMENU, 0, 0, 0, 0},
     {"Enable", 0, OnAnimateEnable, nullptr, FL_MENU_TOGGLE, 0, 0, 0, 0},
+    {nullptr, 0, nullptr, nullptr, 0, 0, 0, 0, 0},
+    {"Timeline", 0, nullptr, nullptr, FL_SUBMENU, 0, 0, 0, 0},
+    {"Show Timeline", 0, OnShowTimeline, nullptr, FL_MENU_DIVIDER, 0, 0, 0, 0},
+    {"Open Animation File", 0, OnOpenAnimationFile, nullptr, 0, 0, 0, 0, 0},
+    {"Save Animation File", 0, OnSaveAnimationFile, nullptr, 0, 0, 0, 0, 0},
     {nullptr, 0, nullptr, nullptr, 0, 0, 0, 0, 0},
     {nullptr, 0, nullptr, nullptr, 0, 0, 0, 0, 0},
 };
@@ -65,6 +71,8 @@ MainWindow::MainWindow() {
   view = new ModelerView(0, 0, 340, 295, "ModelerView");
   modelWindow->resizable(view);
   modelWindow->end();
+
+  timeline = new TimelineWindow(*this);
 }
 
 // Deleting the top-level windows tears down every widget inside them.
@@ -72,6 +80,7 @@ MainWindow::~MainWindow() {
   delete imageChooser;
   delete controlWindow;
   delete modelWindow;
+  delete timeline;
 }
 
 void MainWindow::Show() {
@@ -86,9 +95,12 @@ MainWindow* mainWindowOf(Fl_Widget* widget) {
 }
 
 namespace {
+// The program ends when no window is left shown.
 void hideBothWindows(MainWindow* ui) {
   ui->controlWindow->hide();
   ui->modelWindow->hide();
+  ui->timeline->stop();
+  ui->timeline->hide();
 }
 }  // namespace
 
@@ -106,6 +118,7 @@ void OnBrowserSelect(Fl_Widget* widget, void*) {
       app->HideControlRow(i);
     }
   }
+  mainWindowOf(widget)->timeline->selectionChanged();
 }
 
 void OnExit(Fl_Widget* widget, void*) { hideBothWindows(mainWindowOf(widget)); }
@@ -120,3 +133,9 @@ void OnSavePositionFile(Fl_Widget* widget, void*) { mainWindowOf(widget)->SavePo
 void OnOpenPositionFile(Fl_Widget* widget, void*) { mainWindowOf(widget)->OpenPositionFile(); }
 
 void OnSaveImageFile(Fl_Widget* widget, void*) { mainWindowOf(widget)->SaveImageFile(); }
+
+void OnShowTimeline(Fl_Widget* widget, void*) { mainWindowOf(widget)->ShowTimeline(); }
+
+void OnOpenAnimationFile(Fl_Widget* widget, void*) { mainWindowOf(widget)->OpenAnimationFile(); }
+
+void OnSaveAnimationFile(Fl_Widget* widget, void*) { mainWindowOf(widget)->SaveAnimationFile(); }

@@ -9,10 +9,11 @@ class Fl_Widget;
 class Fl_Window;
 struct Fl_Menu_Item;
 class ModelerView;
+class TimelineWindow;
 
-// The two top-level windows and their widgets: the control window "Orvane Modeler" (menu,
-// control list, slider column) and the "Model" window holding the OpenGL view. The
-// toolkit owns the widgets; these are plain pointers to them.
+// The top-level windows and their widgets: the control window "Orvane Modeler" (menu,
+// control list, slider column), the "Model" window holding the OpenGL view and the
+// "Timeline" window. The toolkit owns the widgets; these are plain pointers to them.
 class MainWindow {
  public:
   MainWindow();
@@ -27,6 +28,11 @@ class MainWindow {
   void OpenPositionFile();
   void SaveImageFile();
 
+  // Timeline commands: the window, and its animation's file.
+  void ShowTimeline();
+  void OpenAnimationFile();
+  void SaveAnimationFile();
+
   Fl_Window* controlWindow = nullptr;
   Fl_File_Chooser* imageChooser = nullptr;  // made by the first Save Image File
   Fl_Menu_Bar* menuBar = nullptr;
@@ -35,6 +41,7 @@ class MainWindow {
   Fl_Pack* sliderPack = nullptr;
   Fl_Window* modelWindow = nullptr;
   ModelerView* view = nullptr;
+  TimelineWindow* timeline = nullptr;  // owned; shown by Timeline > Show Timeline
 
   // The menu bar's table; the toggle and radio marks live in it.
   static Fl_Menu_Item menuItems[];
@@ -51,3 +58,6 @@ void OnWindowClose(Fl_Widget* widget, void* data);
 void OnSavePositionFile(Fl_Widget* widget, void* data);
 void OnOpenPositionFile(Fl_Widget* widget, void* data);
 void OnSaveImageFile(Fl_Widget* widget, void* data);
+void OnShowTimeline(Fl_Widget* widget, void* data);
+void OnOpenAnimationFile(Fl_Widget* widget, void* data);
+void OnSaveAnimationFile(Fl_Widget* widget, void* data);

@@ -20,6 +20,7 @@ MENUS = {
     "View": (67, ["Normal", "Flat Shaded", "Wireframe", "High Quality", "Medium Quality",
                   "Low Quality", "Poor Quality"]),
     "Animate": (130, ["Enable"]),
+    "Timeline": (206, ["Show Timeline", "Open Animation File", "Save Animation File"]),
 }
 MENU_BAR_Y = 12
 MENU_SELECTION = (0, 0, 128)  # FLTK's selection colour behind the entry under the pointer

@@ -25,6 +25,9 @@ SAVE_POS_CHOOSER = "Save .pos File"
 OPEN_POS_CHOOSER = "Open .pos File"
 IMAGE_CHOOSER = "Save Frame As"
 QUALITY_PROMPT = "Enter JPEG quality setting"
+SAVE_ANIM_CHOOSER = "Save .anim File"
+OPEN_ANIM_CHOOSER = "Open .anim File"
+TIMELINE_TITLE = "Timeline"
 
 DEFAULT_POSE_LINE = "0.200000 3.141593 -20.000000 0.000000 0.000000 0.000000 0.000000"
 
@@ -495,6 +498,162 @@ def case_renderer_draws_what_the_modeler_saves(m):
             check(f.read() == scene, "orvane-render's scene file differs at %s" % tag)
 
 
+# --- The Timeline window
+
+TIMELINE_AT = (20, 400)
+# Window coordinates: the middles of the buttons in the top row, and the ruler, whose time
+# axis puts 0 s at x 20 and the duration at x 580.
+TIMELINE_BUTTONS = {"Play": 40, "Set Key": 325, "Delete Key": 500}
+TIMELINE_BUTTON_Y = 17
+RULER_Y = 80
+RULER_LEFT, RULER_SPAN = 20, 560
+WAVE_LINE, WAVE_INDEX = 9, 8  # "Wave" in the browser and in position files
+
+
+def place_timeline(m):
+    """Moves the shown Timeline window clear of the others and waits for its first draw."""
+    m.x.move(m.window(TIMELINE_TITLE).id, *TIMELINE_AT)
+    wait_until(lambda: m.window(TIMELINE_TITLE).x == TIMELINE_AT[0], m.timeout,
+               what="the Timeline window to move")
+    m.wait_drawn(TIMELINE_TITLE)
+
+
+def ruler_x(t, duration=4.0):
+    return RULER_LEFT + round(t / duration * RULER_SPAN)
+
+
+def press_timeline_button(m, name):
+    """Presses a button and waits for the window to show what it did."""
+    before = m.stable_image(TIMELINE_TITLE)
+    m.click(TIMELINE_TITLE, TIMELINE_BUTTONS[name], TIMELINE_BUTTON_Y)
+    m.wait_image_change(TIMELINE_TITLE, before)
+
+
+CURSOR_RED = (255, 0, 0)
+CURSOR_PROBE_Y = 83  # in the ruler, between the tick labels and the ticks
+
+
+def scrub(m, start, end):
+    """Drags the ruler's cursor from time `start` to time `end` (seconds), then waits for
+    the cursor to stand there: a slow pass may still hold the drag's last events when the
+    window first changes."""
+    m.drag(TIMELINE_TITLE, (ruler_x(start), RULER_Y), (ruler_x(end), RULER_Y))
+    wait_until(lambda: m.grab(TIMELINE_TITLE).pixel(ruler_x(end), CURSOR_PROBE_Y) == CURSOR_RED,
+               m.timeout, what="the cursor to stand at %g s" % end)
+    m.stable_image(TIMELINE_TITLE)
+
+
+def move_wave_slider(m, from_value, pixels):
+    (top, bottom), = slider_rows(m)
+    knob = SLIDER_TRACK_LEFT + round((from_value + 40) / (80 / SLIDER_KNOB_TRAVEL)) + 4
+    y = (top + bottom) // 2
+    m.drag(CONTROL_TITLE, (knob, y), (knob + pixels, y))
+
+
+def saved_pose(m, name):
+    """The position file the File menu saves now, as lines."""
+    path = m.path(name)
+    m.menu("File", "Save Position File")
+    m.choose_file(SAVE_POS_CHOOSER, path)
+    return wait_file(path, complete=lambda d: d.count(b"\n") >= 29).decode().split("\n")
+
+
+def saved_control(m, name, index):
+    return float(saved_pose(m, name)[1 + index].split(" ")[1])
+
+
+def save_animation(m, name):
+    path = m.path(name)
+    m.menu("Timeline", "Save Animation File")
+    m.choose_file(SAVE_ANIM_CHOOSER, path)
+    return path, wait_file(path, complete=lambda d: d.endswith(b"\n")).decode()
+
+
+def curve_keys(text, channel):
+    """(time, value) keys of one curve of an animation file's text."""
+    keys, inside = [], False
+    for line in text.split("\n"):
+        words = line.split()
+        if not words or words[0].startswith("#"):
+            continue
+        if words[0] == "curve":
+            inside = words[1] == channel
+        elif inside and len(words) == 2:
+            keys.append((float(words[0]), float(words[1])))
+    return keys
+
+
+def case_keys_set_on_the_timeline_pose_the_slider_between_them_and_survive_a_reopen(m):
+    m.click_browser_line(WAVE_LINE)  # -40 .. 40, starting at 20
+    m.menu("Timeline", "Show Timeline")
+    place_timeline(m)
+    move_wave_slider(m, 20, -60)
+    press_timeline_button(m, "Set Key")  # at 0 s
+    scrub(m, 0, 2)
+    move_wave_slider(m, 20 - 60 * 80 / SLIDER_KNOB_TRAVEL, 100)
+    press_timeline_button(m, "Set Key")  # at 2 s
+    path, text = save_animation(m, "keys.anim")
+    keys = curve_keys(text, "wave")
+    check_equal([t for t, _ in keys], [0.0, 2.0], "times of the Wave keys")
+    (_, first), (_, second) = keys
+    check(abs(first - second) > 10, "the two keys hold %r and %r" % (first, second))
+
+    # Two keys of a smooth curve: a straight line between them.
+    scrub(m, 2, 1)
+    check_near(saved_control(m, "middle.pos", WAVE_INDEX), (first + second) / 2, 1e-6,
+               "Wave at 1 s")
+
+    # Delete the key at 2 s, then open the saved file: both keys are back.
+    scrub(m, 1, 2)
+    press_timeline_button(m, "Delete Key")
+    m.menu("Timeline", "Open Animation File")
+    m.choose_file(OPEN_ANIM_CHOOSER, path)
+    check_near(saved_control(m, "opened.pos", WAVE_INDEX), first, 1e-6, "Wave at 0 s once opened")
+    scrub(m, 0, 1)
+    check_near(saved_control(m, "reopened.pos", WAVE_INDEX), (first + second) / 2, 1e-6,
+               "Wave at 1 s once opened")
+
+    # A faulty file: an alert, and the animation in memory stays as it was.
+    bad = m.path("bad.anim")
+    with open(bad, "w") as f:
+        f.write("orvane-animation 1\nfps 40\nduration 4\ncurve no-such-control smooth\n0 1\n")
+    m.menu("Timeline", "Open Animation File")
+    m.choose_file(OPEN_ANIM_CHOOSER, bad)
+    m.dismiss_alert(m.wait_alert())
+    check_equal(save_animation(m, "kept.anim")[1], text, "animation after the faulty file")
+
+
+def case_opened_animation_plays_to_its_end_moving_slider_and_camera(m):
+    path = m.path("sweep.anim")
+    with open(path, "w") as f:
+        f.write("orvane-animation 1\nfps 40\nduration 2\n"
+                "curve wave linear\n0 -30\n2 30\n"
+                "curve camera.azimuth linear\n0 3\n2 3.5\n")
+    m.click_browser_line(WAVE_LINE)
+    m.menu("Timeline", "Open Animation File")
+    m.choose_file(OPEN_ANIM_CHOOSER, path)
+    place_timeline(m)  # opening a file shows the window
+    start = saved_pose(m, "start.pos")
+    check_equal(float(start[1 + WAVE_INDEX].split(" ")[1]), -30.0, "Wave at 0 s")
+    check_near(float(start[0].split(" ")[1]), 3, 1e-6, "camera azimuth at 0 s")
+
+    still = m.model_image()
+    pictures = set()
+    m.click(TIMELINE_TITLE, TIMELINE_BUTTONS["Play"], TIMELINE_BUTTON_Y)
+
+    def several_pictures():
+        pictures.add(m.grab(MODEL_TITLE))
+        return len(pictures) >= 4
+
+    wait_until(several_pictures, m.timeout, interval=0.05, what="playback to show new pictures")
+    check(any(p.differing_pixels(still, tolerance=8) > 100 for p in pictures),
+          "playback changes almost nothing")
+    m.stable_image(MODEL_TITLE, settle=0.5)  # playback has ended: the picture holds still
+    end = saved_pose(m, "end.pos")
+    check_equal(float(end[1 + WAVE_INDEX].split(" ")[1]), 30.0, "Wave once played")
+    check_near(float(end[0].split(" ")[1]), 3.5, 1e-6, "camera azimuth once played")
+
+
 CASES = [
     case_file_exit_ends_with_status_0,
     case_close_request_on_model_window_ends_with_status_0,
@@ -513,6 +672,8 @@ CASES = [
     case_frame_saves_as_png_and_as_jpeg_after_quality_prompt,
     case_renderer_draws_what_the_modeler_saves,
     case_hostile_position_file_keeps_the_program_responsive,
+    case_keys_set_on_the_timeline_pose_the_slider_between_them_and_survive_a_reopen,
+    case_opened_animation_plays_to_its_end_moving_slider_and_camera,
 ]
 
 

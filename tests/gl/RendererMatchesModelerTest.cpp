@@ -13,6 +13,8 @@
 #include <vector>
 
 #include "GlTestSupport.h"
+#include "core/AnimationChannels.h"
+#include "core/AnimationFile.h"
 #include "core/Camera.h"
 #include "core/Controls.h"
 #include "core/Files.h"
@@ -23,6 +25,7 @@
 #include "ui/MainWindow.h"
 #include "ui/ModelerApplication.h"
 #include "ui/ModelerView.h"
+#include "ui/TimelineWindow.h"
 
 extern char** environ;
 
@@ -41,6 +44,23 @@ int runRenderer(const std::vector<std::string>& arguments) {
   int status = 0;
   waitpid(child, &status, 0);
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// Pixels that differ between a PNG file and a GL read-back (bottom row first) of its size.
+int mismatchedPixels(const std::string& png, const std::vector<unsigned char>& frame, int width,
+                     int height) {
+  const Image image(png.c_str());
+  if (image.width() != width || image.height() != height) return width * height;
+  int mismatches = 0;
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      const std::size_t at = (static_cast<std::size_t>(height - 1 - y) * width + x) * 3;
+      bool same = true;
+      for (int c = 0; c < 3; ++c) same = same && image(x, y, 0, c) == frame[at + c];
+      mismatches += !same;
+    }
+  }
+  return mismatches;
 }
 
 // "" when both texts are equal, else the line number and both versions of the first
@@ -129,17 +149,7 @@ TEST_P(RendererMatchesModeler, SamePixelsAndSameSceneFile) {
   ASSERT_EQ(runRenderer({poseFile, "-o", image, "-o", scene, "--size",
                          std::to_string(size.width) + "x" + std::to_string(size.height)}),
             0);
-  const Image rendered(image.c_str());
-  ASSERT_EQ(rendered.width(), size.width);
-  ASSERT_EQ(rendered.height(), size.height);
-  int mismatches = 0;
-  for (int y = 0; y < size.height; ++y) {
-    for (int x = 0; x < size.width; ++x) {
-      const std::size_t at = (static_cast<std::size_t>(size.height - 1 - y) * size.width + x) * 3;
-      for (int c = 0; c < 3; ++c) mismatches += rendered(x, y, 0, c) != frame[at + c];
-    }
-  }
-  EXPECT_EQ(mismatches, 0);
+  EXPECT_EQ(mismatchedPixels(image, frame, size.width, size.height), 0);
   EXPECT_EQ(firstDifferentLine(gltest::readFile(scene), gltest::readFile(modelerScene)), "");
 }
 
@@ -183,6 +193,50 @@ TEST(RendererWalk, EveryFrameShowsWhatTheModelersPassOfThatNumberShows) {
     }
   }
   gltest::restoreDefaults(app);
+}
+
+}  // namespace
+
+namespace {
+
+// orvane-render --animation's frame k is what the modeler's Timeline shows at time k / fps.
+TEST(RendererAnimation, FrameKShowsWhatTheTimelineShowsAtKOverFps) {
+  ModelerApplication* app = gltest::shownApp();
+  gltest::restoreDefaults(app);
+  ModelerView* view = app->ui->view;
+  TimelineWindow* timeline = app->ui->timeline;
+  const std::string dir = gltest::makeTempDir();
+
+  Animation animation;
+  animation.fps = 10;
+  animation.duration = 1;  // 11 frames
+  animation.curves[WAVE] = {Interpolation::Smooth, {{0, -30}, {0.35, 25}, {1, -10}}};
+  animation.curves[TAIL_UP] = {Interpolation::CatmullRom, {{0, 0}, {0.5, 20}, {1, 4}}};
+  animation.curves[SEGMENTS] = {Interpolation::Step, {{0, 14}, {0.6, 20}}};
+  animation.curves[CAMERA_AZIMUTH] = {Interpolation::Linear, {{0, 3.141593}, {1, 4.2}}};
+  animation.curves[CAMERA_DOLLY] = {Interpolation::Linear, {{0, -20}, {1, -15}}};
+  const std::string file = dir + "/motion.anim";
+  ASSERT_TRUE(saveAnimationFile(file, animation));
+  // The modeler takes the file as Timeline > Open Animation File reads it.
+  const AnimationReadResult read = readAnimationFile(file);
+  ASSERT_EQ(read.error, "");
+  timeline->setAnimation(read.animation);
+
+  const int width = view->w(), height = view->h();
+  ASSERT_EQ(runRenderer({"--animation", file, "-o", dir + "/f_%02d.png", "--size",
+                         std::to_string(width) + "x" + std::to_string(height), "--quiet"}),
+            0);
+  for (int frame = 0; frame < animation.frameCount(); ++frame) {
+    timeline->seek(animation.frameTime(frame));
+    char name[32];
+    std::snprintf(name, sizeof name, "/f_%02d.png", frame);
+    EXPECT_EQ(mismatchedPixels(dir + name, gltest::drawAndReadPixels(view), width, height), 0)
+        << "frame " << frame;
+  }
+
+  timeline->setAnimation(Animation());
+  gltest::restoreDefaults(app);
+  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -1,0 +1,70 @@
+// Timeline > Show Timeline, Open Animation File and Save Animation File.
+#include <FL/Fl_File_Chooser.H>
+#include <FL/fl_ask.H>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "core/AnimationFile.h"
+#include "ui/MainWindow.h"
+#include "ui/TimelineWindow.h"
+
+namespace {
+
+// The text broken at spaces into lines of at most `width` characters where it can be, so
+// that an alert with a long reason still fits on the screen.
+std::string wrapped(const std::string& text, std::size_t width) {
+  std::string out;
+  std::size_t lineLength = 0;
+  std::istringstream words(text);
+  for (std::string word; words >> word;) {
+    if (lineLength > 0 && lineLength + 1 + word.size() > width) {
+      out += '\n';
+      lineLength = 0;
+    } else if (lineLength > 0) {
+      out += ' ';
+      ++lineLength;
+    }
+    out += word;
+    lineLength += word.size();
+  }
+  return out;
+}
+
+}  // namespace
+
+void MainWindow::ShowTimeline() { timeline->show(); }
+
+void MainWindow::SaveAnimationFile() {
+  const char* chosen = fl_file_chooser("Save .anim File", "*.anim", nullptr, 0);
+  if (!chosen) return;
+  const std::string path = chosen;
+  // The old file is replaced only once the new one is written whole.
+  std::string error;
+  if (!saveAnimationFile(path, timeline->animation(), &error)) {
+    fl_alert("Save failed!\n%s", error.c_str());
+  }
+}
+
+void MainWindow::OpenAnimationFile() {
+  const char* chosen = fl_file_chooser("Open .anim File", "*.anim", nullptr, 0);
+  if (!chosen) return;
+  const std::string path = chosen;
+  std::ifstream in(path);
+  if (!in) {
+    std::fprintf(stderr, "Error: couldn't read animation file %s\n", path.c_str());
+    return;
+  }
+  std::ostringstream text;
+  text << in.rdbuf();
+  const AnimationReadResult read = readAnimationText(text.str(), path);
+  // A faulty file changes nothing: the animation in memory stays as it was.
+  if (!read.error.empty()) {
+    fl_alert("%s\nCorrect that line and open the file again.", wrapped(read.error, 80).c_str());
+    return;
+  }
+  timeline->setAnimation(read.animation);
+  timeline->show();
+}
