@@ -29,7 +29,22 @@ bool writeInPlace(const std::string& path, const std::string& text, std::string*
   return true;
 }
 
+mode_t newFileMode() {
+  const mode_t mask = umask(0);
+  umask(mask);
+  return 0666 & ~mask;
+}
+
 }  // namespace
+
+std::string makeFileBeside(const std::string& path) {
+  std::string temporary = path + ".XXXXXX";
+  const int fd = mkstemp(&temporary[0]);
+  if (fd < 0) return "";
+  fchmod(fd, newFileMode());
+  close(fd);
+  return temporary;
+}
 
 void removeIncompleteFile(const std::string& path) {
   struct stat info;
@@ -46,13 +61,7 @@ bool replaceFileContents(const std::string& path, const std::string& text, std::
   if (fd < 0) return fail(error, errno);
 
   // Keep the old file's permissions; a new file gets the usual ones.
-  if (exists) {
-    fchmod(fd, old.st_mode & 07777);
-  } else {
-    const mode_t mask = umask(0);
-    umask(mask);
-    fchmod(fd, 0666 & ~mask);
-  }
+  fchmod(fd, exists ? old.st_mode & 07777 : newFileMode());
 
   std::FILE* file = fdopen(fd, "w");
   if (!file) {

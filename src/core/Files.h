@@ -11,3 +11,8 @@ void removeIncompleteFile(const std::string& path);
 // was and error (when given) says why. A device or pipe at path is written directly.
 bool replaceFileContents(const std::string& path, const std::string& text,
                          std::string* error = nullptr);
+
+// Makes an empty file beside path, to be written and then renamed over path, as readable as
+// any new file (0666 less the umask; mkstemp alone makes it private). Returns its name, or
+// "" with errno set when it cannot be made.
+std::string makeFileBeside(const std::string& path);

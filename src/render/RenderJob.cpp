@@ -143,13 +143,11 @@ class FrameDrawer {
 
   // The same pass with the scene file open: every primitive writes its group instead.
   bool writeScene(const Pose& pose, const std::string& path, std::string& error) {
-    std::string temporary = path + ".XXXXXX";
-    const int fd = mkstemp(&temporary[0]);
-    if (fd < 0) {
+    const std::string temporary = makeFileBeside(path);
+    if (temporary.empty()) {
       error = path + ": cannot write (" + std::strerror(errno) + ")";
       return false;
     }
-    close(fd);
     if (!beginRayExport(temporary.c_str(), false)) {
       std::remove(temporary.c_str());
       error = path + ": cannot write (" + std::strerror(errno) + ")";
@@ -161,7 +159,6 @@ class FrameDrawer {
       error = path + ": cannot write the whole scene file; the disk may be full";
       return false;
     }
-    fchmodBeside(temporary);
     if (std::rename(temporary.c_str(), path.c_str()) != 0) {
       error = path + ": cannot write (" + std::strerror(errno) + ")";
       std::remove(temporary.c_str());
@@ -171,13 +168,6 @@ class FrameDrawer {
   }
 
  private:
-  // mkstemp makes the file private; a scene file is as readable as any other.
-  static void fchmodBeside(const std::string& path) {
-    const mode_t mask = umask(0);
-    umask(mask);
-    chmod(path.c_str(), 0666 & ~mask);
-  }
-
   int width, height;
   bool firstPass = true;
   SceneCollector traceCollector;

@@ -2,13 +2,14 @@
 
 #include <fcntl.h>
 #include <spawn.h>
-#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+
+#include "core/Files.h"
 
 extern char** environ;
 
@@ -48,17 +49,11 @@ std::unique_ptr<VideoWriter> VideoWriter::start(const std::string& path, Format 
                                                 std::string& error) {
   // A frame written after ffmpeg has gone must fail the write, not end the program.
   std::signal(SIGPIPE, SIG_IGN);
-  std::string temporary = path + ".XXXXXX";
-  const int fd = mkstemp(&temporary[0]);
-  if (fd < 0) {
+  const std::string temporary = makeFileBeside(path);
+  if (temporary.empty()) {
     error = path + ": cannot write (" + std::strerror(errno) + ")";
     return nullptr;
   }
-  close(fd);
-  // mkstemp makes the file private; a video is as readable as any other file.
-  const mode_t mask = umask(0);
-  umask(mask);
-  chmod(temporary.c_str(), 0666 & ~mask);
 
   std::FILE* messages = std::tmpfile();
   int pipeEnds[2];

@@ -38,25 +38,20 @@ const char* const kAnimation =
     "0 3.141593\n"
     "1 4.712389\n";
 
-class AnimationRender : public ::testing::Test {
+class AnimationRender : public rendertest::FolderTest {
  protected:
   void SetUp() override {
-    std::string pattern = testing::TempDir() + "orvane-animation.XXXXXX";
-    ASSERT_NE(mkdtemp(&pattern[0]), nullptr);
-    dir = pattern;
+    FolderTest::SetUp();
     std::ofstream(at("motion.anim")) << kAnimation;
     const AnimationReadResult read = readAnimationText(kAnimation, "motion.anim");
     ASSERT_EQ(read.error, "");
     animation = read.animation;
   }
-  void TearDown() override { fs::remove_all(dir); }
-  std::string at(const std::string& name) const { return (dir / name).string(); }
   Pose poseFile(const std::string& name) const {
     const PoseFileResult read = readPoseFile(at(name));
     EXPECT_EQ(read.error, "");
     return read.pose;
   }
-  fs::path dir;
   Animation animation;
 };
 

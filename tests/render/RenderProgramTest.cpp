@@ -22,17 +22,7 @@ ProgramRun render(const std::vector<std::string>& arguments, rlim_t fileSizeLimi
   return rendertest::runRenderer(arguments, fileSizeLimit);
 }
 
-class RenderProgram : public ::testing::Test {
- protected:
-  void SetUp() override {
-    std::string pattern = testing::TempDir() + "orvane-render.XXXXXX";
-    ASSERT_NE(mkdtemp(&pattern[0]), nullptr);
-    dir = pattern;
-  }
-  void TearDown() override { fs::remove_all(dir); }
-  std::string at(const std::string& name) const { return (dir / name).string(); }
-  fs::path dir;
-};
+class RenderProgram : public rendertest::FolderTest {};
 
 TEST_F(RenderProgram, WritesEveryOutputByItsExtensionWithNoDisplay) {
   const ProgramRun run = render({"-o", at("a.png"), "-o", at("a.jpg"), "-o", at("a.ray"), "-o",

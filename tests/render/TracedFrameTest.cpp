@@ -83,16 +83,8 @@ double meanColourDifference(const Frame& a, const Frame& b) {
   return worst;
 }
 
-class TracedFrame : public ::testing::Test {
+class TracedFrame : public rendertest::FolderTest {
  protected:
-  void SetUp() override {
-    std::string pattern = testing::TempDir() + "orvane-traced.XXXXXX";
-    ASSERT_NE(mkdtemp(&pattern[0]), nullptr);
-    dir = pattern;
-  }
-  void TearDown() override { fs::remove_all(dir); }
-  std::string at(const std::string& name) const { return (dir / name).string(); }
-
   // Renders to name with the arguments given; fails the test if the program does.
   Frame render(const std::string& name, std::vector<std::string> arguments) {
     arguments.insert(arguments.end(), {"-o", at(name), "--quiet"});
@@ -102,7 +94,6 @@ class TracedFrame : public ::testing::Test {
     return readFrame(at(name));
   }
 
-  fs::path dir;
 };
 
 TEST_F(TracedFrame, LooksLikeTheOpenGLFrameWithoutShadows) {

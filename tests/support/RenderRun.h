@@ -3,6 +3,7 @@
 // orvane-render run as a program by the tests: its exit status, what it said, the files
 // it left. The including target defines ORVANE_RENDER_PROGRAM and ORVANE_TEXTURE_DIR.
 
+#include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -95,5 +96,22 @@ inline std::vector<std::string> filesIn(const std::filesystem::path& dir) {
   std::sort(names.begin(), names.end());
   return names;
 }
+
+// A test with a fresh folder of its own, removed with everything in it when the test ends.
+class FolderTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = testing::TempDir() + "orvane-test.XXXXXX";
+    ASSERT_NE(mkdtemp(&pattern[0]), nullptr);
+    dir = pattern;
+  }
+  void TearDown() override {
+    std::error_code ignored;
+    std::filesystem::remove_all(dir, ignored);
+  }
+  std::string at(const std::string& name) const { return (dir / name).string(); }
+
+  std::filesystem::path dir;
+};
 
 }  // namespace rendertest

@@ -33,21 +33,7 @@ ProgramRun render(std::vector<std::string> arguments, rlim_t fileSizeLimit = RLI
   return rendertest::runRenderer(arguments, fileSizeLimit);
 }
 
-class GltfExport : public ::testing::Test {
- protected:
-  void SetUp() override {
-    std::string pattern = testing::TempDir() + "orvane-gltf.XXXXXX";
-    ASSERT_NE(mkdtemp(&pattern[0]), nullptr);
-    dir = pattern;
-  }
-  void TearDown() override {
-    std::error_code ignored;
-    fs::remove_all(dir, ignored);
-  }
-  std::string file(const std::string& name) const { return (dir / name).string(); }
-
-  fs::path dir;
-};
+class GltfExport : public rendertest::FolderTest {};
 
 // A mesh's name says its surface: "sphere R", "box X Y Z" or "cylinder H B T".
 struct NamedSurface {
@@ -72,13 +58,13 @@ const std::vector<std::vector<std::string>> kPoses = {
 
 TEST_F(GltfExport, NodeMatricesEqualTheSceneFileOfTheSameRun) {
   for (const std::vector<std::string>& pose : kPoses) {
-    std::vector<std::string> arguments = {"-o", file("a.ray"), "-o", file("a.glb")};
+    std::vector<std::string> arguments = {"-o", at("a.ray"), "-o", at("a.glb")};
     arguments.insert(arguments.end(), pose.begin(), pose.end());
     const ProgramRun run = render(arguments);
     ASSERT_EQ(run.status, 0) << run.errors;
-    const SceneReadResult scene = readScene(readFile(file("a.ray")), "a.ray");
+    const SceneReadResult scene = readScene(readFile(at("a.ray")), "a.ray");
     ASSERT_TRUE(scene.ok) << scene.error;
-    const tinygltf::Model glb = gltftest::readGlb(readFile(file("a.glb")));
+    const tinygltf::Model glb = gltftest::readGlb(readFile(at("a.glb")));
     const std::vector<gltftest::MeshPlacement> placed = gltftest::meshPlacements(glb);
     ASSERT_EQ(placed.size(), scene.scene.shapes.size());
 
@@ -128,9 +114,9 @@ TEST_F(GltfExport, EachMeshHoldsTheTrianglesTheDrawingSendsAtThatQuality) {
   } qualities[] = {{"high", 32}, {"poor", 8}};
   for (const auto& q : qualities) {
     SCOPED_TRACE(q.quality);
-    const ProgramRun run = render({"-o", file("a.glb"), "--quality", q.quality});
+    const ProgramRun run = render({"-o", at("a.glb"), "--quality", q.quality});
     ASSERT_EQ(run.status, 0) << run.errors;
-    const tinygltf::Model glb = gltftest::readGlb(readFile(file("a.glb")));
+    const tinygltf::Model glb = gltftest::readGlb(readFile(at("a.glb")));
     int curved = 0;
     for (const tinygltf::Mesh& mesh : glb.meshes) {
       const NamedSurface s = surfaceOfMesh(mesh);
@@ -179,34 +165,41 @@ TEST_F(GltfExport, EachMeshHoldsTheTrianglesTheDrawingSendsAtThatQuality) {
   }
 }
 
-TEST_F(GltfExport, WalkIsOneFileWithOneFramePerPass) {
+// A walk plays a frame per redraw of the modeler (0.025 s); keyframes at their own rate.
+TEST_F(GltfExport, WalkOrAnimationIsOneFileWithOneFramePerPass) {
+  std::ofstream(at("wave.anim")) << "orvane-animation 1\nfps 10\nduration 0.5\n"
+                                    "curve wave linear\n0 0\n0.5 30\n";
   const struct {
     std::vector<std::string> arguments;
     std::size_t frames;
+    double lastTime;
   } cases[] = {
-      {{"--walk", "6", "-o", file("walk.glb")}, 6},
-      {{"--walk", "10", "--frames", "4:10", "-o", file("walk.glb")}, 6},
+      {{"--walk", "6", "-o", at("walk.glb")}, 6, 0.125},
+      {{"--walk", "10", "--frames", "4:10", "-o", at("walk.glb")}, 6, 0.125},
+      {{"--animation", at("wave.anim"), "-o", at("walk.glb")}, 6, 0.5},
   };
   for (const auto& c : cases) {
     const ProgramRun run = render(c.arguments);
     ASSERT_EQ(run.status, 0) << run.errors;
-    EXPECT_EQ(filesIn(dir), std::vector<std::string>{"walk.glb"});
-    const tinygltf::Model glb = gltftest::readGlb(readFile(file("walk.glb")));
+    EXPECT_EQ(filesIn(dir), (std::vector<std::string>{"walk.glb", "wave.anim"}));
+    const tinygltf::Model glb = gltftest::readGlb(readFile(at("walk.glb")));
     const tinygltf::Animation& animation = glb.animations.at(0);
-    EXPECT_EQ(gltftest::values(glb, animation.samplers.at(0).input).size(), c.frames);
+    const std::vector<double> times = gltftest::values(glb, animation.samplers.at(0).input);
+    ASSERT_EQ(times.size(), c.frames);
+    EXPECT_NEAR(times.back(), c.lastTime, 1e-6);
     EXPECT_GT(animation.channels.size(), 100u);  // the segments and legs move
-    fs::remove(file("walk.glb"));
+    fs::remove(at("walk.glb"));
   }
 }
 
 TEST_F(GltfExport, TextGltfKeepsItsBufferBesideIt) {
-  const ProgramRun run = render({"-o", file("my walk.gltf")});
+  const ProgramRun run = render({"-o", at("my walk.gltf")});
   ASSERT_EQ(run.status, 0) << run.errors;
   EXPECT_EQ(filesIn(dir), (std::vector<std::string>{"my walk.bin", "my walk.gltf"}));
   // tinygltf reads the buffer by its name and checks its length.
-  const tinygltf::Model gltf = gltftest::readGltfFile(file("my walk.gltf"));
+  const tinygltf::Model gltf = gltftest::readGltfFile(at("my walk.gltf"));
   EXPECT_EQ(gltf.buffers.at(0).uri, "my%20walk.bin");
-  EXPECT_EQ(gltf.buffers.at(0).data.size(), fs::file_size(file("my walk.bin")));
+  EXPECT_EQ(gltf.buffers.at(0).data.size(), fs::file_size(at("my walk.bin")));
 }
 
 // Every node is named after what it is, once per file; a walk's channels move those nodes.
@@ -216,9 +209,9 @@ TEST_F(GltfExport, NodesAreNamedAfterTheirPartsOnce) {
     std::vector<std::string> arguments;
     int segments;
   } cases[] = {
-      {"default pose", {"-o", file("a.glb")}, 24},
-      {"fourteen segments", {"-o", file("a.glb"), "--set", "segments=14"}, 14},
-      {"walk", {"-o", file("a.glb"), "--walk", "4"}, 24},
+      {"default pose", {"-o", at("a.glb")}, 24},
+      {"fourteen segments", {"-o", at("a.glb"), "--set", "segments=14"}, 14},
+      {"walk", {"-o", at("a.glb"), "--walk", "4"}, 24},
   };
   // Parts, numbered where they repeat; the inner node of a split placement ends in ".shape".
   const std::regex part(
@@ -231,7 +224,7 @@ TEST_F(GltfExport, NodesAreNamedAfterTheirPartsOnce) {
     SCOPED_TRACE(c.name);
     const ProgramRun run = render(c.arguments);
     ASSERT_EQ(run.status, 0) << run.errors;
-    const tinygltf::Model glb = gltftest::readGlb(readFile(file("a.glb")));
+    const tinygltf::Model glb = gltftest::readGlb(readFile(at("a.glb")));
     std::set<std::string> names;
     for (const tinygltf::Node& node : glb.nodes) {
       EXPECT_TRUE(std::regex_match(node.name, part)) << '"' << node.name << '"';
@@ -250,7 +243,7 @@ TEST_F(GltfExport, NodesAreNamedAfterTheirPartsOnce) {
 }
 
 TEST_F(GltfExport, FailuresSayWhyAndLeaveNoFile) {
-  std::ofstream(file("bad.pos")) << "this is not a position file\n";
+  std::ofstream(at("bad.pos")) << "this is not a position file\n";
   const struct {
     const char* name;
     std::vector<std::string> arguments;
@@ -258,26 +251,26 @@ TEST_F(GltfExport, FailuresSayWhyAndLeaveNoFile) {
     int status;
     std::string message;
   } cases[] = {
-      {"a file in the way", {"-o", file("bad.pos/a.glb")}, RLIM_INFINITY, 4, "is not a folder"},
+      {"a file in the way", {"-o", at("bad.pos/a.glb")}, RLIM_INFINITY, 4, "is not a folder"},
       {"unreadable pose",
-       {file("missing.pos"), "-o", file("a.glb")},
+       {at("missing.pos"), "-o", at("a.glb")},
        RLIM_INFINITY,
        3,
        "missing.pos"},
-      {"malformed pose", {file("bad.pos"), "-o", file("a.glb")}, RLIM_INFINITY, 3, "bad.pos"},
+      {"malformed pose", {at("bad.pos"), "-o", at("a.glb")}, RLIM_INFINITY, 3, "bad.pos"},
       {"unknown control",
-       {"--set", "wings=2", "-o", file("a.glb")},
+       {"--set", "wings=2", "-o", at("a.glb")},
        RLIM_INFINITY,
        2,
        "unknown control \"wings\""},
-      {"unknown extension", {"-o", file("a.usdz")}, RLIM_INFINITY, 2, ".glb, .gltf, .mp4 or .webm"},
+      {"unknown extension", {"-o", at("a.usdz")}, RLIM_INFINITY, 2, ".glb, .gltf, .mp4 or .webm"},
       {"walk too long",
-       {"--walk", "2001", "-o", file("a.glb")},
+       {"--walk", "2001", "-o", at("a.glb")},
        RLIM_INFINITY,
        2,
        "a glTF file holds at most 2000 frames"},
-      {"disk full, binary", {"-o", file("a.glb")}, 65536, 4, "a.glb: cannot write"},
-      {"disk full, text", {"-o", file("a.gltf")}, 65536, 4, "a.bin: cannot write"},
+      {"disk full, binary", {"-o", at("a.glb")}, 65536, 4, "a.glb: cannot write"},
+      {"disk full, text", {"-o", at("a.gltf")}, 65536, 4, "a.bin: cannot write"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
