@@ -46,6 +46,13 @@ std::string makeFileBeside(const std::string& path) {
   return temporary;
 }
 
+bool moveIntoPlace(const std::string& temporary, const std::string& path, std::string& error) {
+  if (std::rename(temporary.c_str(), path.c_str()) == 0) return true;
+  error = path + ": cannot write (" + std::strerror(errno) + ")";
+  std::remove(temporary.c_str());
+  return false;
+}
+
 void removeIncompleteFile(const std::string& path) {
   struct stat info;
   if (stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode)) std::remove(path.c_str());

@@ -16,3 +16,7 @@ bool replaceFileContents(const std::string& path, const std::string& text,
 // any new file (0666 less the umask; mkstemp alone makes it private). Returns its name, or
 // "" with errno set when it cannot be made.
 std::string makeFileBeside(const std::string& path);
+
+// Renames a finished temporary over path. When that fails the temporary is removed and
+// error says so, naming path: "PATH: cannot write (REASON)".
+bool moveIntoPlace(const std::string& temporary, const std::string& path, std::string& error);

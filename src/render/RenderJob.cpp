@@ -159,12 +159,7 @@ class FrameDrawer {
       error = path + ": cannot write the whole scene file; the disk may be full";
       return false;
     }
-    if (std::rename(temporary.c_str(), path.c_str()) != 0) {
-      error = path + ": cannot write (" + std::strerror(errno) + ")";
-      std::remove(temporary.c_str());
-      return false;
-    }
-    return true;
+    return moveIntoPlace(temporary, path, error);
   }
 
  private:

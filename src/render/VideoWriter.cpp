@@ -129,12 +129,7 @@ bool VideoWriter::finish(std::string& error) {
     error = path + ": ffmpeg could not make the video" + (said.empty() ? "" : ": " + said);
     return false;
   }
-  if (std::rename(temporary.c_str(), path.c_str()) != 0) {
-    error = path + ": cannot write (" + std::strerror(errno) + ")";
-    std::remove(temporary.c_str());
-    return false;
-  }
-  return true;
+  return moveIntoPlace(temporary, path, error);
 }
 
 void VideoWriter::stopAndRemove() {

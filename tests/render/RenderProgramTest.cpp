@@ -193,14 +193,7 @@ TEST_F(RenderProgram, FramesPastTheEndOfTheWalkAreNotRendered) {
 // Values a damaged file may hold, alone or in products, never reach the scene file or
 // OpenGL as infinite numbers.
 TEST_F(RenderProgram, ExtremeValuesStillGiveAFiniteScene) {
-  const std::vector<std::vector<std::string>> cases = {
-      {"--set", "wave=3.4e38", "--set", "leg-lift=3.4e38"},
-      {"--set", "tail-side=3.4e38", "--set", "wave=-3.4e38"},
-      {"--set", "x=3.4e38", "--set", "z=-3.4e38", "--set", "tail-up=3.4e38"},
-      {"--set", "speed=3.4e38", "--walk", "40", "--frames", "39:40"},
-      {"--camera", "0.2 3.14 -3.4e38 0 0 0 3.4e38"},
-  };
-  for (std::vector<std::string> arguments : cases) {
+  for (std::vector<std::string> arguments : rendertest::extremeValueArguments()) {
     const bool walk = arguments.size() > 4 && arguments[2] == "--walk";
     const std::string scene = at(walk ? "extreme_%d.ray" : "extreme.ray");
     arguments.insert(arguments.end(), {"-o", scene, "--quality", "poor", "--quiet"});

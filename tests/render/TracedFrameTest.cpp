@@ -251,15 +251,9 @@ TEST_F(TracedFrame, BadTraceOptionsGiveOneLineStatusTwoAndNoFile) {
 // The values the drawing's own tests push to its limits, traced: the program says nothing
 // of pixels that were not a number.
 TEST_F(TracedFrame, ExtremeControlValuesTraceWithoutNotANumber) {
-  const std::vector<std::vector<std::string>> cases = {
-      {"--set", "wave=3.4e38", "--set", "leg-lift=3.4e38"},
-      {"--set", "tail-side=3.4e38", "--set", "wave=-3.4e38"},
-      {"--set", "x=3.4e38", "--set", "z=-3.4e38", "--set", "tail-up=3.4e38"},
-      {"--set", "speed=3.4e38", "--walk", "40", "--frames", "39:40"},
-      {"--camera", "0.2 3.14 -3.4e38 0 0 0 3.4e38"},
-      {"--set", "light1-x=0", "--set", "light1-y=0", "--set", "light1-z=0", "--set",
-       "shininess=-3.4e38", "--set", "segments=3.4e38"},
-  };
+  std::vector<std::vector<std::string>> cases = rendertest::extremeValueArguments();
+  cases.push_back({"--set", "light1-x=0", "--set", "light1-y=0", "--set", "light1-z=0", "--set",
+                   "shininess=-3.4e38", "--set", "segments=3.4e38"});
   for (std::vector<std::string> arguments : cases) {
     arguments.insert(arguments.end(), {"--engine", "trace", "--size", "64x48", "--soft-shadows",
                                        "3", "--shadow-rays", "2", "--floor-reflection", "0.5",

@@ -97,6 +97,18 @@ inline std::vector<std::string> filesIn(const std::filesystem::path& dir) {
   return names;
 }
 
+// Values a damaged file may hold, alone or in products, as orvane-render arguments: the
+// drawing must keep every one of them within what it can draw.
+inline std::vector<std::vector<std::string>> extremeValueArguments() {
+  return {
+      {"--set", "wave=3.4e38", "--set", "leg-lift=3.4e38"},
+      {"--set", "tail-side=3.4e38", "--set", "wave=-3.4e38"},
+      {"--set", "x=3.4e38", "--set", "z=-3.4e38", "--set", "tail-up=3.4e38"},
+      {"--set", "speed=3.4e38", "--walk", "40", "--frames", "39:40"},
+      {"--camera", "0.2 3.14 -3.4e38 0 0 0 3.4e38"},
+  };
+}
+
 // A test with a fresh folder of its own, removed with everything in it when the test ends.
 class FolderTest : public ::testing::Test {
  protected:
