@@ -199,14 +199,15 @@ TEST_F(TimelineWindowTest, KeysAreSetJumpedToAndDeletedAtThePlayhead) {
 
   // Jumps stop at the first and the last key.
   const struct {
-    void (TimelineWindow::*jump)();
+    bool forward;
     double time;
-  } jumps[] = {{&TimelineWindow::jumpToPreviousKey, 1},
-               {&TimelineWindow::jumpToPreviousKey, 1},
-               {&TimelineWindow::jumpToNextKey, 3},
-               {&TimelineWindow::jumpToNextKey, 3}};
+  } jumps[] = {{false, 1}, {false, 1}, {true, 3}, {true, 3}};
   for (const auto& jump : jumps) {
-    (timeline->*jump.jump)();
+    if (jump.forward) {
+      timeline->jumpToNextKey();
+    } else {
+      timeline->jumpToPreviousKey();
+    }
     EXPECT_EQ(timeline->player().time(), jump.time);
   }
   EXPECT_EQ(app->GetValue(WAVE), 30);
