@@ -1,0 +1,21 @@
+#pragma once
+
+#include <stdexcept>
+#include <string>
+
+#include "model/UrdfRobot.h"
+
+// A URDF file that cannot be used. what() is one line, "FILE:LINE: reason" (or
+// "FILE: reason" when no line applies), naming the link or joint at fault.
+class UrdfError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// Reads the links, joints, visuals and materials of a URDF robot description; collision,
+// inertial, gazebo, transmission and any other tag or attribute are ignored. fileName only
+// names the text in errors. Throws UrdfError at the first fault.
+UrdfRobot readUrdf(const std::string& text, const std::string& fileName);
+
+// Reads the file at path; throws UrdfError "PATH: cannot read (REASON)" when it cannot.
+UrdfRobot readUrdfFile(const std::string& path);
