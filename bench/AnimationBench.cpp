@@ -6,6 +6,7 @@
 
 #include "core/Animation.h"
 #include "core/AnimationChannels.h"
+#include "model/InsectControls.h"
 
 namespace {
 
@@ -25,7 +26,7 @@ Animation everyChannelKeyed() {
 // One pass over the animation's frames in order, as playback asks for them.
 void BM_PoseAtEveryChannelKeyed(benchmark::State& state) {
   const Animation animation = everyChannelKeyed();
-  const Pose base = Pose::defaults();
+  const Pose base = Pose::defaults(insectControlTable());
   const int frames = animation.frameCount();
   int frame = 0;
   for (auto _ : state) {

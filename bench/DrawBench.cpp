@@ -27,7 +27,7 @@
 #include <vector>
 
 #include "BenchStats.h"
-#include "core/Controls.h"
+#include "model/InsectControls.h"
 #include "ui/ModelerApplication.h"
 #include "draw/CurrentContext.h"
 #include "draw/DrawState.h"
@@ -36,7 +36,7 @@
 #include "draw/RayExport.h"
 #include "ui/InsectModel.h"
 #include "draw/TextureCache.h"
-#include "core/WalkState.h"
+#include "model/WalkState.h"
 #include "core/FrameImage.h"
 #include "ui/MainWindow.h"
 #include "ui/ModelerStartup.h"

@@ -14,12 +14,13 @@
 
 #include "BenchStats.h"
 #include "core/Pose.h"
-#include "core/WalkState.h"
+#include "model/WalkState.h"
 #include "draw/DrawState.h"
 #include "draw/FrameCapture.h"
 #include "draw/InsectDrawing.h"
 #include "draw/ViewPass.h"
 #include "render/OffscreenContext.h"
+#include "model/InsectControls.h"
 
 extern char** environ;
 
@@ -48,7 +49,7 @@ PassTimes measurePasses(Size size) {
     std::exit(2);
   }
   selectQuality(Medium);
-  const Pose base = Pose::defaults();
+  const Pose base = Pose::defaults(insectControlTable());
   std::vector<double> draw, drawAndRead;
   for (int round = 0; round < 2; ++round) {
     WalkSequence walk(base[SPEED]);

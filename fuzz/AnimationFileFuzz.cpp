@@ -11,6 +11,7 @@
 #include "core/Animation.h"
 #include "core/AnimationChannels.h"
 #include "core/AnimationFile.h"
+#include "model/InsectControls.h"
 
 namespace {
 
@@ -28,7 +29,7 @@ bool hasNaN(const Pose& pose) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string text(reinterpret_cast<const char*>(data), size);
-  const AnimationReadResult result = readAnimationText(text, "fuzz.anim");
+  const AnimationReadResult result = readAnimationText(text, "fuzz.anim", insectControlTable());
   const Animation& animation = result.animation;
   if (!result.error.empty()) {
     if (result.error.rfind("fuzz.anim:", 0) != 0 || !(animation == Animation())) std::abort();
@@ -48,11 +49,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
   }
 
-  const AnimationReadResult again = readAnimationText(animationFileText(animation), "again");
+  const AnimationReadResult again = readAnimationText(animationFileText(animation, insectControlTable()), "again", insectControlTable());
   if (!again.error.empty() || !(again.animation == animation)) std::abort();
 
   // The first and last frames, one between and the keys themselves and just past them.
-  const Pose base = Pose::defaults();
+  const Pose base = Pose::defaults(insectControlTable());
   const int last = animation.frameCount() - 1;
   for (int frame : {0, last / 3, last}) {
     if (hasNaN(poseAt(animation, base, animation.frameTime(frame)))) std::abort();

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "core/Controls.h"
+#include "model/InsectControls.h"
 #include "core/PositionFile.h"
 #include "core/Camera.h"
 

@@ -52,7 +52,8 @@ std::string numberText(double number) {
 // Reads one file's lines in order and stops at the first fault.
 class AnimationReader {
  public:
-  explicit AnimationReader(const std::string& fileName) : fileName_(fileName) {}
+  AnimationReader(const std::string& fileName, const ControlTable& controls)
+      : fileName_(fileName), controls_(controls), channelLines_(channelCount(controls)) {}
 
   AnimationReadResult read(const std::string& text) {
     int lineNumber = 0;
@@ -140,7 +141,7 @@ class AnimationReader {
                   "a curve line takes a channel and an interpolation, e.g. \"curve wave smooth\"");
     }
     if (!finishCurve() || !checkRateAndDuration(line)) return false;
-    const int channel = findChannel(words[1]);
+    const int channel = findChannel(controls_, words[1]);
     if (channel < 0) {
       return fail(line, "unknown channel " + quoted(words[1]) +
                             ": use a control's short name (orvane-render --list-controls) or "
@@ -171,7 +172,7 @@ class AnimationReader {
     double time, value;
     if (!readNumber(words[0], time)) return notANumber(line, words[0]);
     if (!readNumber(words[1], value)) return notANumber(line, words[1]);
-    const std::string name = quoted(channelName(channel_));
+    const std::string name = quoted(channelName(controls_, channel_));
     if (time < 0 || time > animation_.duration) {
       return fail(line, "time " + words[0] + " of curve " + name +
                             " is outside the animation's 0 to " + durationText_ + " seconds");
@@ -188,7 +189,7 @@ class AnimationReader {
 
   bool finishCurve() {
     if (channel_ < 0 || !animation_.curves[channel_].keys.empty()) return true;
-    return fail(curveLine_, "curve " + quoted(channelName(channel_)) +
+    return fail(curveLine_, "curve " + quoted(channelName(controls_, channel_)) +
                                 " has no keys: follow it with lines \"time value\"");
   }
 
@@ -222,6 +223,7 @@ class AnimationReader {
   static std::string lineText(int line) { return std::to_string(line); }
 
   const std::string fileName_;
+  const ControlTable& controls_;
   Animation animation_;
   std::string error_;
   bool headerRead_ = false;
@@ -229,17 +231,18 @@ class AnimationReader {
   std::string fpsText_, durationText_;  // as written, for messages
   int curveLine_ = 0;                   // of the curve being read
   int channel_ = -1;                    // of the curve being read
-  int channelLines_[CHANNEL_COUNT] = {};
+  std::vector<int> channelLines_;       // by channel, 0 until read
   std::string previousTimeText_;
 };
 
 }  // namespace
 
-AnimationReadResult readAnimationText(const std::string& text, const std::string& fileName) {
-  return AnimationReader(fileName).read(text);
+AnimationReadResult readAnimationText(const std::string& text, const std::string& fileName,
+                                      const ControlTable& controls) {
+  return AnimationReader(fileName, controls).read(text);
 }
 
-AnimationReadResult readAnimationFile(const std::string& path) {
+AnimationReadResult readAnimationFile(const std::string& path, const ControlTable& controls) {
   std::FILE* file = std::fopen(path.c_str(), "rb");
   if (!file) return {Animation(), path + ": cannot read (" + std::strerror(errno) + ")"};
   std::string text;
@@ -250,15 +253,16 @@ AnimationReadResult readAnimationFile(const std::string& path) {
   const int reason = errno;
   std::fclose(file);
   if (failed) return {Animation(), path + ": cannot read (" + std::strerror(reason) + ")"};
-  return readAnimationText(text, path);
+  return readAnimationText(text, path, controls);
 }
 
-std::string animationFileText(const Animation& animation) {
+std::string animationFileText(const Animation& animation, const ControlTable& controls) {
   std::string text = std::string(kHeader) + "\nfps " + numberText(animation.fps) + "\nduration " +
                      numberText(animation.duration) + "\n";
   for (const auto& [channel, curve] : animation.curves) {
     if (curve.keys.empty()) continue;  // keys nothing, and a file's curve needs keys
-    text += "curve " + channelName(channel) + " " + interpolationName(curve.interpolation) + "\n";
+    text += "curve " + channelName(controls, channel) + " " +
+            interpolationName(curve.interpolation) + "\n";
     for (const AnimationKey& key : curve.keys) {
       text += numberText(key.time) + " " + numberText(key.value) + "\n";
     }
@@ -266,6 +270,7 @@ std::string animationFileText(const Animation& animation) {
   return text;
 }
 
-bool saveAnimationFile(const std::string& path, const Animation& animation, std::string* error) {
-  return replaceFileContents(path, animationFileText(animation), error);
+bool saveAnimationFile(const std::string& path, const Animation& animation,
+                       const ControlTable& controls, std::string* error) {
+  return replaceFileContents(path, animationFileText(animation, controls), error);
 }

@@ -553,7 +553,7 @@ void Builder::addAnimation(const std::vector<std::vector<SplitTransform>>& place
   for (std::size_t k = 0; k < frames; ++k) times[k] = static_cast<float>(k * scene.secondsPerFrame);
   const int input = floatAccessor(times, 1, TINYGLTF_TYPE_SCALAR, 0, true);
   tinygltf::Animation animation;
-  animation.name = "walk";
+  animation.name = scene.animationName;
   auto addChannel = [&](int node, const char* path, std::vector<std::vector<double>> samples) {
     if (!varies(samples)) return;
     if (samples[0].size() == 4) {  // keep each quaternion on the side of the one before
@@ -607,10 +607,36 @@ void Builder::addAnimation(const std::vector<std::vector<SplitTransform>>& place
   model->animations.push_back(std::move(animation));
 }
 
+// The placement relative to a rigid frame: inverse(frame) * placement, column-major.
+void relativeTo(const double frame[16], const double placement[16], double out[16]) {
+  double inverse[16] = {0};
+  for (int r = 0; r < 3; ++r) {
+    for (int c = 0; c < 3; ++c) inverse[4 * c + r] = frame[4 * r + c];  // the rotation's transpose
+  }
+  for (int r = 0; r < 3; ++r) {
+    inverse[12 + r] =
+        -(inverse[r] * frame[12] + inverse[4 + r] * frame[13] + inverse[8 + r] * frame[14]);
+  }
+  inverse[15] = 1;
+  for (int c = 0; c < 4; ++c) {
+    for (int r = 0; r < 4; ++r) {
+      double sum = 0;
+      for (int k = 0; k < 4; ++k) sum += inverse[4 * k + r] * placement[4 * c + k];
+      out[4 * c + r] = sum;
+    }
+  }
+}
+
+bool sameLinks(const std::vector<LinkFrame>& a, const std::vector<LinkFrame>& b) {
+  return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                    [](const LinkFrame& x, const LinkFrame& y) { return x.name == y.name; });
+}
+
 bool sameParts(const PlacedSurface& a, const PlacedSurface& b) {
   return surfaceKey(a) == surfaceKey(b) && std::equal(a.diffuse, a.diffuse + 3, b.diffuse) &&
          std::equal(a.emission, a.emission + 3, b.emission) && a.specular == b.specular &&
-         a.shininess == b.shininess && a.texture == b.texture && a.name == b.name;
+         a.shininess == b.shininess && a.texture == b.texture && a.name == b.name &&
+         a.link == b.link;
 }
 
 bool Builder::build(tinygltf::Model& out, std::string& failure) {
@@ -621,7 +647,8 @@ bool Builder::build(tinygltf::Model& out, std::string& failure) {
   const std::vector<PlacedSurface>& parts = scene.frames[0].surfaces;
   for (const ExportFrame& frame : scene.frames) {
     if (frame.surfaces.size() != parts.size() ||
-        !std::equal(parts.begin(), parts.end(), frame.surfaces.begin(), sameParts)) {
+        !std::equal(parts.begin(), parts.end(), frame.surfaces.begin(), sameParts) ||
+        !sameLinks(frame.links, scene.frames[0].links)) {
       failure = "the frames do not draw the same parts, so they cannot be one animation";
       return false;
     }
@@ -637,12 +664,29 @@ bool Builder::build(tinygltf::Model& out, std::string& failure) {
   for (const ExportFrame& frame : scene.frames)
     for (std::size_t i = 0; i < parts.size(); ++i)
       if (!hasOrthogonalAxes(frame.surfaces[i].matrix)) split[i] = true;
+  // A robot's surfaces sit below their link's node, placed in its frame.
   std::vector<std::vector<SplitTransform>> placements(scene.frames.size());
-  for (std::size_t k = 0; k < scene.frames.size(); ++k)
-    for (std::size_t i = 0; i < parts.size(); ++i)
-      placements[k].push_back(decomposePlacement(scene.frames[k].surfaces[i].matrix, split[i]));
+  for (std::size_t k = 0; k < scene.frames.size(); ++k) {
+    const ExportFrame& frame = scene.frames[k];
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+      const PlacedSurface& surface = frame.surfaces[i];
+      double matrix[16];
+      if (surface.link >= 0) {
+        relativeTo(frame.links[surface.link].matrix, surface.matrix, matrix);
+      } else {
+        std::copy(surface.matrix, surface.matrix + 16, matrix);
+      }
+      placements[k].push_back(decomposePlacement(matrix, split[i]));
+    }
+  }
 
   std::vector<int> roots, outerNodes(parts.size(), -1), innerNodes(parts.size(), -1);
+  const std::vector<LinkFrame>& links = scene.frames[0].links;
+  std::vector<int> linkNodes;
+  for (const LinkFrame& link : links) {
+    linkNodes.push_back(addNode(decomposePlacement(link.matrix, false).outer, link.name));
+    roots.push_back(linkNodes.back());
+  }
   for (std::size_t i = 0; i < parts.size(); ++i) {
     const int mesh = meshFor(parts[i]);
     if (mesh < 0) continue;  // a surface with no triangles draws nothing
@@ -659,7 +703,19 @@ bool Builder::build(tinygltf::Model& out, std::string& failure) {
     } else {
       model->nodes[outerNodes[i]].mesh = mesh;
     }
-    roots.push_back(outerNodes[i]);
+    if (parts[i].link >= 0) {
+      model->nodes[linkNodes[parts[i].link]].children.push_back(outerNodes[i]);
+    } else {
+      roots.push_back(outerNodes[i]);
+    }
+  }
+  // Links move as whole frames: their nodes are animated like the parts'.
+  for (std::size_t j = 0; j < links.size(); ++j) {
+    for (std::size_t k = 0; k < scene.frames.size(); ++k) {
+      placements[k].push_back(decomposePlacement(scene.frames[k].links[j].matrix, false));
+    }
+    outerNodes.push_back(linkNodes[j]);
+    innerNodes.push_back(-1);
   }
   addCamera(roots);
   addLights(roots);
@@ -685,10 +741,10 @@ bool Builder::build(tinygltf::Model& out, std::string& failure) {
     binary->resize((binary->size() + 3) / 4 * 4, 0);
   }
 
-  tinygltf::Scene insect;
-  insect.name = "insect";
-  insect.nodes = roots;
-  model->scenes.push_back(std::move(insect));
+  tinygltf::Scene shown;
+  shown.name = scene.name;
+  shown.nodes = roots;
+  model->scenes.push_back(std::move(shown));
   model->defaultScene = 0;
   return true;
 }

@@ -17,8 +17,16 @@ struct LightSource {
   float specular[3] = {0, 0, 0};
 };
 
+// A robot link's frame: its name as the model file writes it and its placement in world
+// coordinates, OpenGL's column-major order.
+struct LinkFrame {
+  std::string name;
+  double matrix[16];
+};
+
 struct ExportFrame {
   std::vector<PlacedSurface> surfaces;  // in drawing order
+  std::vector<LinkFrame> links;         // a robot's links in the model's order; none for the insect
   std::vector<LightSource> lights;      // the enabled lights, by OpenGL light number
 };
 
@@ -38,8 +46,11 @@ struct TextureImage {
   std::vector<unsigned char> texels;
 };
 
-// One frame is a still scene; several are a walk, played one frame per secondsPerFrame.
+// One frame is a still scene; several are a walk or an animation, played one frame per
+// secondsPerFrame.
 struct ExportScene {
+  std::string name = "insect";         // the model's
+  std::string animationName = "walk";  // what the frames show, for players to name
   std::vector<ExportFrame> frames;
   ExportCamera camera;
   std::vector<TextureImage> textures;

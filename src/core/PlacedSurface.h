@@ -26,6 +26,7 @@ struct PlacedSurface {
   float shininess;      // OpenGL's specular exponent, 0 to 128
   std::string texture;  // the texture file in force, "" when texturing is off
   std::string name;     // the part it draws, unique in its frame: "head", "segment.03.joint"
+  int link = -1;        // the robot link it belongs to (ExportFrame::links), -1 for none
 };
 
 // The affine map from the shape's unit form to world coordinates, its first three rows

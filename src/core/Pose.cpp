@@ -1,9 +1,8 @@
 #include "core/Pose.h"
 
-Pose Pose::defaults() {
-  ControlSpec table[CONTROL_COUNT];
-  fillControlTable(table);
+Pose Pose::defaults(const ControlTable& controls) {
   Pose pose;
-  for (int i = 0; i < CONTROL_COUNT; ++i) pose.controls[i] = table[i].value;
+  pose.controls.reserve(controls.size());
+  for (const ModelControlSpec& control : controls) pose.controls.push_back(control.defaultValue);
   return pose;
 }

@@ -1,20 +1,20 @@
 #pragma once
 
-#include <array>
+#include <vector>
 
 #include "core/Camera.h"
-#include "core/Controls.h"
+#include "core/ControlTable.h"
 
-// Everything a frame of the insect shows: the value of every control and the camera. The
-// modeler fills one from its sliders and camera on each pass; the renderer from a file.
+// Everything a frame of a model shows: the value of every control, in the model's control
+// order, and the camera. The modeler fills one from its sliders and camera on each pass; the
+// renderer from a file.
 struct Pose {
-  std::array<double, CONTROL_COUNT> controls{};
+  std::vector<double> controls;
   CameraPose camera;
 
   double operator[](int index) const { return controls[index]; }
   double& operator[](int index) { return controls[index]; }
 
-  // Every control at its initial value (single precision widened, as a slider holds it)
-  // and the camera's default pose.
-  static Pose defaults();
+  // Every control at its initial value and the camera's default pose.
+  static Pose defaults(const ControlTable& controls);
 };

@@ -49,8 +49,10 @@ std::string shown(const std::string& token) {
 
 }  // namespace
 
-PoseFileResult readPoseText(const std::string& text, const std::string& name) {
-  PoseFileResult result{Pose::defaults(), ""};
+PoseFileResult readPoseText(const std::string& text, const std::string& name,
+                            const Pose& defaults) {
+  PoseFileResult result{defaults, ""};
+  const int controlCount = static_cast<int>(defaults.controls.size());
   const std::vector<Token> tokens = tokensOf(text);
   auto fail = [&](int line, const std::string& message) {
     result.error = name + ":" + std::to_string(line) + ": " + message;
@@ -82,9 +84,9 @@ PoseFileResult readPoseText(const std::string& text, const std::string& name) {
     const bool digits = !index.text.empty() && index.text.size() <= 3 &&
                         std::strspn(index.text.c_str(), "0123456789") == index.text.size();
     const int number = digits ? std::atoi(index.text.c_str()) : -1;
-    if (number < 0 || number >= CONTROL_COUNT) {
+    if (number < 0 || number >= controlCount) {
       return fail(index.line, "expected a control index from 0 to " +
-                                  std::to_string(CONTROL_COUNT - 1) + ", found " +
+                                  std::to_string(controlCount - 1) + ", found " +
                                   shown(index.text));
     }
     if (i + 1 >= tokens.size()) {
@@ -100,17 +102,17 @@ PoseFileResult readPoseText(const std::string& text, const std::string& name) {
   return result;
 }
 
-PoseFileResult readPoseFile(const std::string& path) {
+PoseFileResult readPoseFile(const std::string& path, const Pose& defaults) {
   struct stat info;
   if (stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) {
-    return {Pose::defaults(), path + ": is a folder, not a pose file"};
+    return {defaults, path + ": is a folder, not a pose file"};
   }
   std::ifstream in(path, std::ios::binary);
   if (!in) {
-    return {Pose::defaults(), path + ": cannot open the pose file: " + std::strerror(errno)};
+    return {defaults, path + ": cannot open the pose file: " + std::strerror(errno)};
   }
   std::ostringstream text;
   text << in.rdbuf();
-  if (in.bad()) return {Pose::defaults(), path + ": cannot read the pose file"};
-  return readPoseText(text.str(), path);
+  if (in.bad()) return {defaults, path + ": cannot read the pose file"};
+  return readPoseText(text.str(), path, defaults);
 }

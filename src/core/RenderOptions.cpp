@@ -12,8 +12,6 @@
 #include <utility>
 
 #include "core/CommandLine.h"
-#include "core/ControlNames.h"
-#include "core/Controls.h"
 #include "core/ExitStatus.h"
 
 namespace {
@@ -102,14 +100,30 @@ std::string readSetting(const std::string& text, RenderOptions& options) {
   const std::size_t equals = text.find('=');
   if (equals == std::string::npos) return "--set wants NAME=VALUE; found \"" + text + "\"";
   const std::string name = text.substr(0, equals);
-  const int index = findControl(name);
-  if (index < 0) return "unknown control \"" + name + "\"; --list-controls shows the names";
   double number;
   if (!readNumber(text.substr(equals + 1), number)) {
     return "the value of \"" + name + "\" is not a number: \"" + text.substr(equals + 1) + "\"";
   }
-  options.settings.emplace_back(index, number);
+  options.settings.emplace_back(name, number);
   return "";
+}
+
+// "#RRGGBB" or "transparent".
+std::string readBackground(const std::string& text, RenderOptions& options) {
+  if (text == "transparent") {
+    options.background = Background{true, {0, 0, 0}};
+    return "";
+  }
+  unsigned int rgb = 0;
+  int consumed = 0;
+  if (text.size() == 7 && text[0] == '#' &&
+      std::sscanf(text.c_str() + 1, "%6x%n", &rgb, &consumed) == 1 && consumed == 6) {
+    options.background = Background{
+        false, {((rgb >> 16) & 255) / 255.0f, ((rgb >> 8) & 255) / 255.0f, (rgb & 255) / 255.0f}};
+    return "";
+  }
+  return "--background wants a colour as #RRGGBB (such as #ffffff) or transparent; found \"" +
+         text + "\"";
 }
 
 std::string readCamera(const std::string& text, RenderOptions& options) {
@@ -185,8 +199,8 @@ std::function<std::string(const std::string&, RenderOptions&)> numberIn(
 }
 
 // The tracer's options, which only --engine trace reads.
-const char* const kTraceOptions[] = {"--no-shadows", "--soft-shadows",    "--shadow-rays",
-                                     "--samples",    "--aperture",        "--floor-reflection",
+const char* const kTraceOptions[] = {"--no-shadows", "--soft-shadows", "--shadow-rays",
+                                     "--samples",    "--aperture",     "--floor-reflection",
                                      "--threads",    "--stats"};
 
 // --- The options, each declared once
@@ -214,6 +228,14 @@ void declareOptions(CLI::App& app, RenderOptions& o) {
   setUpCommandLine(app, exitStatusHelpText());
   app.add_option("POSE.pos", o.poseFile, "a position file; without one, the default pose")
       ->type_name("");
+  app.add_option("--model", o.modelFile,
+                 "a robot from a URDF file instead of the insect, for every output and option")
+      ->type_name("FILE.urdf");
+  app.add_option("--package-path", o.packagePaths,
+                 "a folder holding the packages that package:// mesh names refer to; "
+                 "repeatable, searched before ROS_PACKAGE_PATH")
+      ->type_name("DIR")
+      ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
   app.add_option("-o,--output")
       ->description("a file to write, by its extension; several are allowed")
       ->type_name("FILE")
@@ -240,6 +262,12 @@ void declareOptions(CLI::App& app, RenderOptions& o) {
       ->type_name("NAME=VALUE")
       ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll)
       ->each(into(o, readSetting));
+  app.add_option("--background")
+      ->description(
+          "the picture's background, #RRGGBB, or transparent: PNGs with an alpha channel and "
+          "no floor (default: the modeler's black)")
+      ->type_name("COLOR")
+      ->each(into(o, readBackground));
   app.add_option("--camera")
       ->description(
           "elevation, azimuth, dolly, twist and look-at point, as on a position "
@@ -319,7 +347,8 @@ void declareOptions(CLI::App& app, RenderOptions& o) {
 }
 
 const char* const kIntro =
-    "Draws the insect of a position file (or the default pose) with no window and writes\n"
+    "Draws the insect, or the robot of --model, in the pose of a position file (or the\n"
+    "default pose) with no window and writes\n"
     "each OUTPUT by its extension: .png, .jpg (image), .ray (scene file), .pos (the pose),\n"
     ".glb or .gltf (the scene as glTF 2.0; a .gltf keeps its buffer in a .bin beside it),\n"
     ".mp4 or .webm (every frame as one video, made by ffmpeg).\n";
@@ -451,15 +480,25 @@ std::string formatFramePath(const std::string& pattern, int frame) {
   return path;
 }
 
-std::string controlListText() {
-  ControlSpec table[CONTROL_COUNT];
-  fillControlTable(table);
+namespace {
+
+// The text followed by spaces up to width characters, as printf's "%-Ns" pads.
+std::string padded(const std::string& text, std::size_t width) {
+  return text.size() >= width ? text : text + std::string(width - text.size(), ' ');
+}
+
+}  // namespace
+
+std::string controlListText(const ControlTable& controls) {
   std::string text = "index  label                      short name     minimum  maximum  default\n";
-  for (int i = 0; i < CONTROL_COUNT; ++i) {
-    char line[512];  // a label holds at most 127 characters
-    std::snprintf(line, sizeof line, "%5d  %-25.127s  %-13s  %7g  %7g  %7g\n", i, table[i].label,
-                  controlShortName(i), table[i].minimum, table[i].maximum, table[i].value);
-    text += line;
+  for (std::size_t i = 0; i < controls.size(); ++i) {
+    const ModelControlSpec& control = controls[i];
+    char numbers[128];
+    std::snprintf(numbers, sizeof numbers, "  %7g  %7g  %7g\n", control.minimum, control.maximum,
+                  control.defaultValue);
+    char index[32];
+    std::snprintf(index, sizeof index, "%5zu  ", i);
+    text += index + padded(control.label, 25) + "  " + padded(control.name, 13) + numbers;
   }
   return text;
 }

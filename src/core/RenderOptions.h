@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/Camera.h"
+#include "core/ControlTable.h"
 #include "core/DrawSettings.h"
 #include "core/PoseTraceSettings.h"
 
@@ -29,20 +30,29 @@ struct RenderOutput {
 // lighting the same collected scene as the modeler does.
 enum class RenderEngine { OpenGL, Trace };
 
+// The picture's background: today's black by default.
+struct Background {
+  bool transparent = false;  // PNGs with an alpha channel, no background and no floor
+  float colour[3] = {0, 0, 0};
+};
+
 struct RenderOptions {
-  std::string poseFile;  // empty: the default pose
+  std::string poseFile;                   // empty: the default pose
+  std::string modelFile;                  // --model FILE.urdf; empty: the insect
+  std::vector<std::string> packagePaths;  // --package-path, in order
   std::vector<RenderOutput> outputs;
   int width = 340, height = 296;  // the modeler's view
   Quality quality = Medium;
   DrawMode mode = Normal;
   int jpegQuality = 95;
-  std::vector<std::pair<int, double>> settings;  // --set, control index and value, in order
+  std::vector<std::pair<std::string, double>> settings;  // --set NAME=VALUE, in order
+  Background background;
   bool cameraGiven = false;
   CameraPose camera;
-  std::string animationFile;    // --animation FILE; empty: no keyframes
-  bool walk = false;            // --walk: the walk steps on every frame
-  int walkFrames = 0;           // --walk N; 0 when the animation sets the number of frames
-  bool framesGiven = false;     // --frames A:B renders frames A to B - 1 ...
+  std::string animationFile;  // --animation FILE; empty: no keyframes
+  bool walk = false;          // --walk: the walk steps on every frame
+  int walkFrames = 0;         // --walk N; 0 when the animation sets the number of frames
+  bool framesGiven = false;   // --frames A:B renders frames A to B - 1 ...
   int firstFrame = 0;
   int endFrame = -1;            // ... one past the last frame to render; -1: to the end
   std::string nothingToRender;  // why, when --frames starts past the end of the run
@@ -76,5 +86,5 @@ std::string formatFramePath(const std::string& pattern, int frame);
 bool hasFramePlaceholder(const std::string& pattern);
 
 // The table printed by --list-controls, and the text of --help.
-std::string controlListText();
+std::string controlListText(const ControlTable& controls);
 std::string renderUsageText();

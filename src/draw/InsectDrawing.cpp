@@ -7,20 +7,19 @@
 #include <map>
 #include <string>
 
-#include "core/Controls.h"
 #include "core/DrawLimits.h"
 #include "draw/DrawState.h"
 #include "draw/Primitives.h"
 #include "draw/SceneSink.h"
 #include "draw/TextureCache.h"
+#include "model/InsectControls.h"
 
 namespace {
 
 constexpr double kPi = 3.14159;  // the body wave's own five-decimal constant
 constexpr int kTextureSize = 128;
 
-void setLight(GLenum light, const Pose& pose, int x, int y, int z, int red, int green,
-              int blue) {
+void setLight(GLenum light, const Pose& pose, int x, int y, int z, int red, int green, int blue) {
   const float position[4] = {float(pose[x]), float(pose[y]), float(pose[z]), 0};
   const float colour[4] = {float(pose[red]), float(pose[green]), float(pose[blue]), 1};
   glLightfv(light, GL_POSITION, position);
@@ -139,33 +138,33 @@ void InsectDrawing::drawInsect() {
   setDiffuseMaterial(0.9f, 0, 0);
 
   glPushMatrix();  // head group, degrees about Y
-    // Without segments there is no wave for the head to follow.
-    const double headWave = n != 0 ? wave * std::sin(kPi * walk * k / n) : 0;
-    rotateDegrees(headWave, 0, 1, 0);
-    rotateDegrees(-0.7 * (tailSide - 0.2 * wave), 0, 1, 0);
-    loadTexture("sample.raw", kTextureSize, kTextureSize);
-    glEnable(GL_TEXTURE_2D);
-    glPushMatrix();  // head
-      glRotated(10, 1, 0, 0);
-      glScaled(1, 0.5, 0.8);
-      {
-        PartName head("head");
-        sphere(0.6);
-      }
-    glPopMatrix();
-    loadTexture("ground.raw", kTextureSize, kTextureSize);
-    // Sides are the insect's own: facing +z with +y up, its left is +x.
-    auto antennaAndEye = [this](const std::string& side) {
-      {
-        PartName antenna("antenna." + side);
-        drawAntenna();
-      }
-      PartName eye("eye." + side);
-      drawEye();
-    };
-    antennaAndEye("left");
-    glScaled(-1, 1, 1);  // the right side mirrors the left
-    antennaAndEye("right");
+  // Without segments there is no wave for the head to follow.
+  const double headWave = n != 0 ? wave * std::sin(kPi * walk * k / n) : 0;
+  rotateDegrees(headWave, 0, 1, 0);
+  rotateDegrees(-0.7 * (tailSide - 0.2 * wave), 0, 1, 0);
+  loadTexture("sample.raw", kTextureSize, kTextureSize);
+  glEnable(GL_TEXTURE_2D);
+  glPushMatrix();  // head
+  glRotated(10, 1, 0, 0);
+  glScaled(1, 0.5, 0.8);
+  {
+    PartName head("head");
+    sphere(0.6);
+  }
+  glPopMatrix();
+  loadTexture("ground.raw", kTextureSize, kTextureSize);
+  // Sides are the insect's own: facing +z with +y up, its left is +x.
+  auto antennaAndEye = [this](const std::string& side) {
+    {
+      PartName antenna("antenna." + side);
+      drawAntenna();
+    }
+    PartName eye("eye." + side);
+    drawEye();
+  };
+  antennaAndEye("left");
+  glScaled(-1, 1, 1);  // the right side mirrors the left
+  antennaAndEye("right");
   glPopMatrix();
 
   glTranslated(0, 0.06, -0.44);
@@ -194,9 +193,9 @@ void InsectDrawing::drawInsect() {
   PartName tail("tail");
   glRotated(10, 1, 0, 0);
   glPushMatrix();
-    glScaled(1.1, 0.6, 0.4);
-    setDiffuseMaterial(0.18f, 0.2f, 0.84f);
-    sphere(0.26);
+  glScaled(1.1, 0.6, 0.4);
+  setDiffuseMaterial(0.18f, 0.2f, 0.84f);
+  sphere(0.26);
   glPopMatrix();
   glScaled(1, 0.6, 1);
   setDiffuseMaterial(0.9f, 0, 0);
@@ -221,50 +220,50 @@ void InsectDrawing::drawInsect() {
 
 void InsectDrawing::drawSegmentJoint() {
   glPushMatrix();
-    glScaled(0.7, 0.35, 0.58);
-    setDiffuseMaterial(0.18f, 0.2f, 0.84f);
-    PartName part("joint");
-    sphere(0.46);
+  glScaled(0.7, 0.35, 0.58);
+  setDiffuseMaterial(0.18f, 0.2f, 0.84f);
+  PartName part("joint");
+  sphere(0.46);
   glPopMatrix();
 }
 
 void InsectDrawing::drawSegmentBody() {
   PartName part("body");
   glPushMatrix();  // flattened tapered body with its cap
-    setDiffuseMaterial(0.1f, 0.2f, 0.44f);
-    glScaled(1, 0.5, 1);
-    cylinder(0.6, 0.3, 0.54);
-    glTranslated(0, 0, 0.6);
-    glScaled(1, 1, 0.2);
-    part.set("cap");
-    sphere(0.54);
+  setDiffuseMaterial(0.1f, 0.2f, 0.44f);
+  glScaled(1, 0.5, 1);
+  cylinder(0.6, 0.3, 0.54);
+  glTranslated(0, 0, 0.6);
+  glScaled(1, 1, 0.2);
+  part.set("cap");
+  sphere(0.54);
   glPopMatrix();
 
   glPushMatrix();  // side knobs
-    glScaled(0.7, 0.7, 1);
-    glTranslated(0.6, 0, 0.34);
-    part.set("knob.left");
-    sphere(0.28);
-    glTranslated(-1.2, 0, 0);
-    part.set("knob.right");
-    sphere(0.28);
+  glScaled(0.7, 0.7, 1);
+  glTranslated(0.6, 0, 0.34);
+  part.set("knob.left");
+  sphere(0.28);
+  glTranslated(-1.2, 0, 0);
+  part.set("knob.right");
+  sphere(0.28);
   glPopMatrix();
 
   glPushMatrix();  // dorsal fin
-    glTranslated(0, 0.1, 0.35);
-    glScaled(1, 1, 1.34);
-    part.set("fin.base");
-    sphere(0.22);
-    glRotated(10, -1, 0, 0);
-    glTranslated(0, 0.1, -0.04);
-    glScaled(0.08, 1.1, 0.3);
-    setDiffuseMaterial(0.7f, 0.2f, 0.3f);
-    part.set("fin.blade");
-    sphere(0.32);
-    glScaled(3.4, 0.8, 0.8);
-    setDiffuseMaterial(0.9f, 0, 0);
-    part.set("fin.ridge");
-    sphere(0.32);
+  glTranslated(0, 0.1, 0.35);
+  glScaled(1, 1, 1.34);
+  part.set("fin.base");
+  sphere(0.22);
+  glRotated(10, -1, 0, 0);
+  glTranslated(0, 0.1, -0.04);
+  glScaled(0.08, 1.1, 0.3);
+  setDiffuseMaterial(0.7f, 0.2f, 0.3f);
+  part.set("fin.blade");
+  sphere(0.32);
+  glScaled(3.4, 0.8, 0.8);
+  setDiffuseMaterial(0.9f, 0, 0);
+  part.set("fin.ridge");
+  sphere(0.32);
   glPopMatrix();
 }
 
@@ -278,21 +277,21 @@ void InsectDrawing::drawSegmentLegs(double swing, double lift) {
   };
   // Numbered 1 to 4 in this order in the parts' names; sides are the insect's own (+x left).
   const Leg legs[] = {
-      {0.55, 0.42, 95 - halfSwing, 1, 1, legsForward, -1},     // left front
-      {0.55, 0.22, halfSwing + 105, 1, 1, -legsForward, -1},   // left rear
-      {-0.55, 0.42, halfSwing + 95, -1, -1, legsForward, 1},   // right front
-      {-0.55, 0.22, 105 - halfSwing, -1, -1, -legsForward, 1}, // right rear
+      {0.55, 0.42, 95 - halfSwing, 1, 1, legsForward, -1},      // left front
+      {0.55, 0.22, halfSwing + 105, 1, 1, -legsForward, -1},    // left rear
+      {-0.55, 0.42, halfSwing + 95, -1, -1, legsForward, 1},    // right front
+      {-0.55, 0.22, 105 - halfSwing, -1, -1, -legsForward, 1},  // right rear
   };
   int number = 0;
   for (const Leg& leg : legs) {
     PartName part("leg." + std::to_string(++number));
     glPushMatrix();
-      glTranslated(leg.x, 0, leg.z);
-      rotateDegrees(leg.firstAngle, 0, leg.firstAxisY, 0);
-      rotateDegrees(leg.liftSign * lift, 1, 0, 0);
-      glRotated(20, -1, 0, 0);
-      rotateDegrees(leg.forwardAngle, 0, leg.forwardAxisY, 0);
-      drawLeg();
+    glTranslated(leg.x, 0, leg.z);
+    rotateDegrees(leg.firstAngle, 0, leg.firstAxisY, 0);
+    rotateDegrees(leg.liftSign * lift, 1, 0, 0);
+    glRotated(20, -1, 0, 0);
+    rotateDegrees(leg.forwardAngle, 0, leg.forwardAxisY, 0);
+    drawLeg();
     glPopMatrix();
   }
 }
@@ -325,42 +324,42 @@ void InsectDrawing::drawLeg() {
 
 void InsectDrawing::drawAntenna() {
   glPushMatrix();
-    glTranslated(0.3, 0.2, -0.16);
-    glRotated(105, -1, 0.2, 0);
-    setDiffuseMaterial(0.1f, 0.2f, 0.4f);
-    PartName part("socket");
-    cylinder(0.2, 0.18, 0.06);
-    part.set("link.1");
-    cylinder(0.8, 0.05, 0.01);
-    glTranslated(0, 0, 0.8);
-    part.set("ball.1");
-    sphere(0.05);
-    struct Link {
-      double bottom, top, ball;
-    };
-    const Link links[] = {{0.04, 0.04, 0.05}, {0.04, 0.03, 0.05}, {0.03, 0.02, 0.03}};
-    int number = 1;
-    for (const Link& link : links) {
-      ++number;
-      glRotated(-20, -1, -0.1, 0);
-      part.set("link." + std::to_string(number));
-      cylinder(0.8, link.bottom, link.top);
-      glTranslated(0, 0, 0.8);
-      part.set("ball." + std::to_string(number));
-      sphere(link.ball);
-    }
+  glTranslated(0.3, 0.2, -0.16);
+  glRotated(105, -1, 0.2, 0);
+  setDiffuseMaterial(0.1f, 0.2f, 0.4f);
+  PartName part("socket");
+  cylinder(0.2, 0.18, 0.06);
+  part.set("link.1");
+  cylinder(0.8, 0.05, 0.01);
+  glTranslated(0, 0, 0.8);
+  part.set("ball.1");
+  sphere(0.05);
+  struct Link {
+    double bottom, top, ball;
+  };
+  const Link links[] = {{0.04, 0.04, 0.05}, {0.04, 0.03, 0.05}, {0.03, 0.02, 0.03}};
+  int number = 1;
+  for (const Link& link : links) {
+    ++number;
     glRotated(-20, -1, -0.1, 0);
-    part.set("tip");
-    cylinder(0.1, 0.02, 0);
+    part.set("link." + std::to_string(number));
+    cylinder(0.8, link.bottom, link.top);
+    glTranslated(0, 0, 0.8);
+    part.set("ball." + std::to_string(number));
+    sphere(link.ball);
+  }
+  glRotated(-20, -1, -0.1, 0);
+  part.set("tip");
+  cylinder(0.1, 0.02, 0);
   glPopMatrix();
 }
 
 void InsectDrawing::drawEye() {
   glPushMatrix();
-    glTranslated(0.3, 0.2, 0.24);
-    glRotated(105, -1, 0.2, 0);
-    setDiffuseMaterial(0, 0.02f, 0.04f);
-    sphere(0.12);
+  glTranslated(0.3, 0.2, 0.24);
+  glRotated(105, -1, 0.2, 0);
+  setDiffuseMaterial(0, 0.02f, 0.04f);
+  sphere(0.12);
   glPopMatrix();
 }
 

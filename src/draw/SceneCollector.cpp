@@ -1,5 +1,6 @@
 #include "draw/SceneCollector.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "core/TextureFile.h"
@@ -8,11 +9,21 @@ void SceneCollector::beginFrame() {
   scene.frames.emplace_back();
   texture.clear();
   lightsRead = false;
+  link = -1;
 }
 
 void SceneCollector::addSurface(const PlacedSurface& surface) {
   if (scene.frames.empty()) beginFrame();
   scene.frames.back().surfaces.push_back(surface);
+  scene.frames.back().surfaces.back().link = link;
+}
+
+void SceneCollector::beginLink(const std::string& name, const double matrix[16]) {
+  if (scene.frames.empty()) beginFrame();
+  std::vector<LinkFrame>& links = scene.frames.back().links;
+  links.push_back({name, {}});
+  std::copy(matrix, matrix + 16, links.back().matrix);
+  link = static_cast<int>(links.size()) - 1;
 }
 
 // The image the drawing would build from the file, read once per file: the working

@@ -18,10 +18,13 @@ class SceneCollector : public SceneSink {
   const std::string& currentTexture() const override { return texture; }
   bool wantsLights() const override;
   void setLights(const std::vector<LightSource>& lights) override;
+  void beginLink(const std::string& name, const double matrix[16]) override;
+  void endLink() override { link = -1; }
 
   ExportScene scene;
 
  private:
   std::string texture;
   bool lightsRead = false;
+  int link = -1;  // of the current frame, where its surfaces go
 };

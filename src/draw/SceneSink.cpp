@@ -71,3 +71,11 @@ bool sendToSceneSink(SurfaceShape shape, double a, double b, double c) {
   sink->addSurface(surface);
   return true;
 }
+
+void sendLinkToSceneSink(const std::string& name, const double matrix[16]) {
+  if (SceneSink* sink = DrawState::current().sceneSink) sink->beginLink(name, matrix);
+}
+
+void sendLinkEndToSceneSink() {
+  if (SceneSink* sink = DrawState::current().sceneSink) sink->endLink();
+}

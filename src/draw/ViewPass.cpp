@@ -23,7 +23,8 @@ const FixedLight kFixedLights[] = {
 
 }  // namespace
 
-void beginViewPass(Camera& camera, int width, int height, bool setUpContext) {
+void beginViewPass(Camera& camera, int width, int height, bool setUpContext, double nearPlane,
+                   double farPlane) {
   if (setUpContext) {
     glShadeModel(GL_SMOOTH);
     glEnable(GL_DEPTH_TEST);
@@ -37,7 +38,7 @@ void beginViewPass(Camera& camera, int width, int height, bool setUpContext) {
   glMatrixMode(GL_PROJECTION);
   glLoadIdentity();
   // A zero-height window has no aspect ratio: treat it as one pixel high.
-  gluPerspective(30, static_cast<double>(width) / (height > 0 ? height : 1), 1, 100);
+  gluPerspective(30, static_cast<double>(width) / (height > 0 ? height : 1), nearPlane, farPlane);
   // The viewing transform sits on the projection, so the modelview holds world coordinates.
   applyCameraView(camera);
   glMatrixMode(GL_MODELVIEW);

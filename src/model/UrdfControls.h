@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "model/ModelControlSpec.h"
+#include "core/ModelControlSpec.h"
 #include "model/RigidTransform.h"
 #include "model/UrdfRobot.h"
 

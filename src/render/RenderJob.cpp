@@ -1,5 +1,6 @@
 #include "render/RenderJob.h"
 
+#include <GL/gl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -17,17 +18,18 @@
 #include "core/Camera.h"
 #include "core/ExitStatus.h"
 #include "core/Files.h"
-#include "core/FrameSequence.h"
 #include "core/GltfDocument.h"
 #include "core/PoseFile.h"
 #include "core/PositionFile.h"
 #include "core/ProgressBar.h"
 #include "draw/DrawState.h"
 #include "draw/FrameCapture.h"
-#include "draw/InsectDrawing.h"
+#include "draw/ModelDrawing.h"
 #include "draw/RayExport.h"
 #include "draw/SceneCollector.h"
 #include "draw/ViewPass.h"
+#include "model/FrameSequence.h"
+#include "model/Model.h"
 #include "render/FrameWriter.h"
 #include "render/OffscreenContext.h"
 #include "render/VideoWriter.h"
@@ -75,14 +77,16 @@ bool makeFolderFor(const std::string& path, std::string& error) {
 
 class FrameDrawer {
  public:
-  FrameDrawer(int width, int height) : width(width), height(height) {}
+  FrameDrawer(const Model& model, int width, int height, const Background& background)
+      : model(model), width(width), height(height), background(background) {}
 
   void draw(const Pose& pose) {
     Camera camera;
     camera.setPose(pose.camera);
-    beginViewPass(camera, width, height, firstPass);
+    glClearColor(background.colour[0], background.colour[1], background.colour[2], 0);
+    beginViewPass(camera, width, height, firstPass, model.nearPlane(), model.farPlane());
     firstPass = false;
-    InsectDrawing(pose).drawModel();
+    drawModel(model, pose, !background.transparent);
   }
 
   // The same pass with a scene sink set: every primitive hands over its surface instead.
@@ -98,6 +102,8 @@ class FrameDrawer {
         targets[i][0] = points[i].x, targets[i][1] = points[i].y, targets[i][2] = points[i].z;
       }
       view.aspectRatio = static_cast<double>(width) / height;
+      view.znear = model.nearPlane();
+      view.zfar = model.farPlane();
     }
     collector.beginFrame();
     DrawState::current().sceneSink = &collector;
@@ -126,7 +132,8 @@ class FrameDrawer {
             tracePose(collector.scene, collector.scene.frames.back(), settings, progress, &stats);
         const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
         if (options.traceStats) {
-          std::fprintf(stderr, "%lld rays in %.3f s on %d threads: %.0f rays per second per thread\n",
+          std::fprintf(stderr,
+                       "%lld rays in %.3f s on %d threads: %.0f rays per second per thread\n",
                        stats.rays, took.count(), settings.threads,
                        stats.rays / took.count() / settings.threads);
         }
@@ -163,7 +170,9 @@ class FrameDrawer {
   }
 
  private:
+  const Model& model;
   int width, height;
+  Background background;
   bool firstPass = true;
   SceneCollector traceCollector;
 };
@@ -242,7 +251,17 @@ class VideoOutputs {
   std::vector<std::unique_ptr<VideoWriter>> videos;
 };
 
-int renderFrames(const RenderOptions& options, const Pose& base, const Animation* animation) {
+// An animation file's name without its folder and extension: what a player calls it.
+std::string animationNameOf(const std::string& path) {
+  const std::size_t slash = path.find_last_of('/');
+  std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+  const std::size_t dot = name.find_last_of('.');
+  if (dot != std::string::npos && dot > 0) name.erase(dot);
+  return name;
+}
+
+int renderFrames(const RenderOptions& options, const Model& model, const Pose& base,
+                 const Animation* animation) {
   std::string error;
   auto context = OffscreenContext::create(options.width, options.height, &error);
   if (!context) {
@@ -263,10 +282,12 @@ int renderFrames(const RenderOptions& options, const Pose& base, const Animation
     report(error);
     return ExitOutput;
   }
-  FrameDrawer drawer(options.width, options.height);
+  FrameDrawer drawer(model, options.width, options.height, options.background);
   FrameWriter writer;
   SceneCollector collector;
   collector.scene.secondsPerFrame = secondsPerFrame;
+  collector.scene.name = model.name();
+  if (animation) collector.scene.animationName = animationNameOf(options.animationFile);
   FrameSequence sequence(base, options.walk, animation);
   // Traced frames take long enough to count their tiles.
   const bool traced = options.engine == RenderEngine::Trace;
@@ -340,12 +361,44 @@ int renderFrames(const RenderOptions& options, const Pose& base, const Animation
   return ExitOk;
 }
 
+// The insect, or the robot of --model; null after reporting why it cannot be used.
+std::shared_ptr<const Model> loadModel(const RenderOptions& options) {
+  if (options.modelFile.empty()) return Model::insect();
+  try {
+    return Model::fromUrdfFile(options.modelFile, options.packagePaths);
+  } catch (const std::exception& error) {
+    report(error.what());
+    return nullptr;
+  }
+}
+
 }  // namespace
 
 int runRenderJob(RenderOptions options) {
+  const std::shared_ptr<const Model> model = loadModel(options);
+  if (!model) return ExitInput;
+  if (options.listControls) {
+    std::fputs(controlListText(model->controls()).c_str(), stdout);
+    return ExitOk;
+  }
+  if (options.walk && !model->hasWalk()) {
+    report("--walk: " + options.modelFile +
+           " has no built-in motion; key one in an animation file and use --animation");
+    return ExitUsage;
+  }
+  Pose pose = model->defaultPose();
+  std::vector<std::pair<int, double>> settings;
+  for (const auto& [name, value] : options.settings) {
+    const int index = findControl(model->controls(), name);
+    if (index < 0) {
+      report("unknown control \"" + name + "\"; --list-controls shows the names");
+      return ExitUsage;
+    }
+    settings.emplace_back(index, value);
+  }
   std::optional<Animation> animation;
   if (!options.animationFile.empty()) {
-    AnimationReadResult read = readAnimationFile(options.animationFile);
+    AnimationReadResult read = readAnimationFile(options.animationFile, model->controls());
     if (!read.error.empty()) {
       report(read.error);
       return ExitInput;
@@ -361,9 +414,8 @@ int runRenderJob(RenderOptions options) {
     report(options.nothingToRender);
     return ExitOk;
   }
-  Pose pose = Pose::defaults();
   if (!options.poseFile.empty()) {
-    const PoseFileResult read = readPoseFile(options.poseFile);
+    const PoseFileResult read = readPoseFile(options.poseFile, pose);
     if (!read.error.empty()) {
       report(read.error);
       return ExitInput;
@@ -371,7 +423,7 @@ int runRenderJob(RenderOptions options) {
     pose = read.pose;
   }
   if (options.cameraGiven) pose.camera = options.camera;
-  for (const auto& setting : options.settings) pose[setting.first] = setting.second;
+  for (const auto& [index, value] : settings) pose[index] = value;
 
   std::string error;
   for (const RenderOutput& output : options.outputs) {
@@ -380,5 +432,5 @@ int runRenderJob(RenderOptions options) {
       return ExitOutput;
     }
   }
-  return renderFrames(options, pose, animation ? &*animation : nullptr);
+  return renderFrames(options, *model, pose, animation ? &*animation : nullptr);
 }

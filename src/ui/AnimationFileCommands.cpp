@@ -8,7 +8,9 @@
 #include <string>
 
 #include "core/AnimationFile.h"
+#include "model/Model.h"
 #include "ui/MainWindow.h"
+#include "ui/ModelerApplication.h"
 #include "ui/TimelineWindow.h"
 
 namespace {
@@ -43,7 +45,8 @@ void MainWindow::SaveAnimationFile() {
   const std::string path = chosen;
   // The old file is replaced only once the new one is written whole.
   std::string error;
-  if (!saveAnimationFile(path, timeline->animation(), &error)) {
+  if (!saveAnimationFile(path, timeline->animation(),
+                         ModelerApplication::Current()->model->controls(), &error)) {
     fl_alert("Save failed!\n%s", error.c_str());
   }
 }
@@ -59,7 +62,8 @@ void MainWindow::OpenAnimationFile() {
   }
   std::ostringstream text;
   text << in.rdbuf();
-  const AnimationReadResult read = readAnimationText(text.str(), path);
+  const AnimationReadResult read =
+      readAnimationText(text.str(), path, ModelerApplication::Current()->model->controls());
   // A faulty file changes nothing: the animation in memory stays as it was.
   if (!read.error.empty()) {
     fl_alert("%s\nCorrect that line and open the file again.", wrapped(read.error, 80).c_str());

@@ -1,7 +1,10 @@
 #include "ui/InsectModel.h"
 
-#include "core/WalkState.h"
 #include "draw/InsectDrawing.h"
+#include "draw/RobotDrawing.h"
+#include "model/InsectControls.h"
+#include "model/Model.h"
+#include "model/WalkState.h"
 #include "ui/MainWindow.h"
 #include "ui/ModelerApplication.h"
 #include "ui/TimelineWindow.h"
@@ -13,7 +16,11 @@ ModelerView* createInsectModel(int x, int y, int w, int h, const char* label) {
 Pose currentPose(const ModelerView& view) {
   const ModelerApplication* app = ModelerApplication::Current();
   Pose pose;
-  for (int i = 0; i < CONTROL_COUNT && i < app->ControlCount(); ++i) pose[i] = app->GetValue(i);
+  // Controls without a slider (a test may make fewer) are 0.
+  pose.controls.assign(app->model->controlCount(), 0.0);
+  for (int i = 0; i < app->ControlCount() && i < app->model->controlCount(); ++i) {
+    pose.controls[i] = app->GetValue(i);
+  }
   pose.camera = view.camera->pose();
   return pose;
 }
@@ -22,6 +29,10 @@ void InsectModel::draw() {
   animating = ModelerApplication::Current()->IsAnimating();
   const Pose pose = currentPose(*this);
   ModelerView::draw();
+  if (const RobotModel* robot = ModelerApplication::Current()->model->robot()) {
+    drawRobot(*robot, pose, true);
+    return;
+  }
   InsectDrawing drawing(pose);
   drawing.setUpLightsAndMaterial();
   drawInsect();

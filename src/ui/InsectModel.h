@@ -3,10 +3,10 @@
 #include "core/Pose.h"
 #include "ui/ModelerView.h"
 
-// The insect's view in the "Model" window. Every draw pass reads the pose from the
-// sliders and the camera, draws it with the shared insect drawing, and steps the walk
-// while animating. The pass never moves the timeline's time; the walk leaves the channels
-// a playing timeline keys to their curves.
+// The model's view in the "Model" window. Every draw pass reads the pose from the
+// sliders and the camera and draws the current model with the shared drawing: the insect,
+// stepping its walk while animating, or a robot. The pass never moves the timeline's time; the walk
+// leaves the channels a playing timeline keys to their curves.
 class InsectModel : public ModelerView {
  public:
   using ModelerView::ModelerView;

@@ -8,6 +8,7 @@
 #include <FL/Fl_Scroll.H>
 #include <FL/Fl_Window.H>
 
+#include "ui/ModelMenuCommands.h"
 #include "ui/ModelerApplication.h"
 #include "ui/ModelerView.h"
 #include "ui/RayExportCommand.h"
@@ -38,6 +39,10 @@ Fl_Menu_Item MainWindow::menuItems[] = {
     {"Show Timeline", 0, OnShowTimeline, nullptr, FL_MENU_DIVIDER, 0, 0, 0, 0},
     {"Open Animation File", 0, OnOpenAnimationFile, nullptr, 0, 0, 0, 0, 0},
     {"Save Animation File", 0, OnSaveAnimationFile, nullptr, 0, 0, 0, 0, 0},
+    {nullptr, 0, nullptr, nullptr, 0, 0, 0, 0, 0},
+    {"Model", 0, nullptr, nullptr, FL_SUBMENU, 0, 0, 0, 0},
+    {"Open Model File", 0, OnOpenModelFile, nullptr, 0, 0, 0, 0, 0},
+    {"Insect", 0, OnInsectModel, nullptr, 0, 0, 0, 0, 0},
     {nullptr, 0, nullptr, nullptr, 0, 0, 0, 0, 0},
     {nullptr, 0, nullptr, nullptr, 0, 0, 0, 0, 0},
 };

@@ -3,15 +3,19 @@
 #include <FL/Fl.H>
 #include <FL/Fl_Box.H>
 #include <FL/Fl_Browser.H>
+#include <FL/Fl_Menu_Item.H>
 #include <FL/Fl_Pack.H>
+#include <FL/Fl_Scroll.H>
 #include <FL/Fl_Value_Slider.H>
 #include <FL/Fl_Window.H>
 
 #include <cstdio>
 
+#include "model/Model.h"
 #include "ui/ControlSlider.h"
 #include "ui/MainWindow.h"
 #include "ui/ModelerView.h"
+#include "ui/TimelineWindow.h"
 
 namespace {
 constexpr double kRedrawInterval = 0.025;  // seconds: about forty redraws a second
@@ -40,32 +44,16 @@ void ModelerApplication::DestroyCurrent() {
 
 void ModelerApplication::Initialize(ViewFactory createView, ControlSpec* controls, int count) {
   animating = false;
+  model = Model::insect();
   controlCount = count;
   ui = new MainWindow();
   labelBoxes = new Fl_Box*[count];
   valueSliders = new Fl_Value_Slider*[count];
-
-  const int rowWidth = ui->sliderPack->w();
-  ui->sliderPack->begin();
   for (int i = 0; i < count; ++i) {
     ui->controlBrowser->add(controls[i].label);
-
-    Fl_Box* label = new Fl_Box(0, 0, rowWidth, kRowHeight, controls[i].label);
-    label->labelsize(10);
-    label->box(FL_FLAT_BOX);
-    label->hide();
-    labelBoxes[i] = label;
-
-    Fl_Value_Slider* slider = new ControlSlider(0, 0, rowWidth, kRowHeight);
-    slider->type(FL_HOR_SLIDER);
-    slider->bounds(controls[i].minimum, controls[i].maximum);
-    slider->step(controls[i].step);
-    slider->value(controls[i].value);
-    slider->hide();
-    slider->callback(OnSliderChanged);
-    valueSliders[i] = slider;
+    AddControlRow(i, controls[i].label, controls[i].minimum, controls[i].maximum, controls[i].step,
+                  controls[i].value);
   }
-  ui->sliderPack->end();
 
   // The factory's view takes the placeholder's place and fills the model window.
   ui->modelWindow->remove(ui->view);
@@ -74,6 +62,60 @@ void ModelerApplication::Initialize(ViewFactory createView, ControlSpec* control
   ui->view = createView(0, 0, ui->modelWindow->w(), ui->modelWindow->h(), nullptr);
   ui->modelWindow->resizable(ui->view);
   ui->modelWindow->end();
+}
+
+void ModelerApplication::AddControlRow(int index, const char* label, double minimum, double maximum,
+                                       double step, double value) {
+  const int rowWidth = ui->sliderPack->w();
+  ui->sliderPack->begin();
+  Fl_Box* box = new Fl_Box(0, 0, rowWidth, kRowHeight, label);
+  box->labelsize(10);
+  box->box(FL_FLAT_BOX);
+  box->hide();
+  labelBoxes[index] = box;
+
+  Fl_Value_Slider* slider = new ControlSlider(0, 0, rowWidth, kRowHeight);
+  slider->type(FL_HOR_SLIDER);
+  slider->bounds(minimum, maximum);
+  slider->step(step);
+  slider->value(value);
+  slider->hide();
+  slider->callback(OnSliderChanged);
+  valueSliders[index] = slider;
+  ui->sliderPack->end();
+}
+
+void ModelerApplication::LoadModel(std::shared_ptr<const Model> next) {
+  ui->timeline->stop();
+  ui->timeline->setAnimation(Animation());
+  ui->controlBrowser->clear();
+  ui->sliderPack->clear();
+  delete[] labelBoxes;
+  delete[] valueSliders;
+  model = std::move(next);  // its table outlives the rows: the label boxes show its texts
+  const ControlTable& controls = model->controls();
+  controlCount = model->controlCount();
+  labelBoxes = new Fl_Box*[controlCount];
+  valueSliders = new Fl_Value_Slider*[controlCount];
+  for (int i = 0; i < controlCount; ++i) {
+    const ModelControlSpec& control = controls[i];
+    ui->controlBrowser->add(control.label.c_str());
+    AddControlRow(i, control.label.c_str(), control.minimum, control.maximum, control.step,
+                  control.defaultValue);
+  }
+  ui->sliderScroll->scroll_to(0, 0);
+  ui->timeline->selectionChanged();
+
+  if (model->hasWalk()) {
+    MainWindow::animateItem->activate();
+  } else {
+    MainWindow::animateItem->clear();
+    MainWindow::animateItem->deactivate();
+    animating = false;
+  }
+  ui->view->camera->setPose(model->defaultPose().camera);
+  ui->controlWindow->redraw();
+  ui->view->redraw();
 }
 
 int ModelerApplication::Run() {

@@ -1,11 +1,14 @@
 #pragma once
 
+#include <memory>
+
 #include "core/ControlSpec.h"
 
 class Fl_Box;
 class Fl_Value_Slider;
 class Fl_Widget;
 class MainWindow;
+class Model;
 class ModelerView;
 
 // Builds the model's view inside the "Model" window: (x, y, w, h, label).
@@ -26,8 +29,13 @@ class ModelerApplication {
   // Destroys the single instance; the next Current() makes a fresh one.
   static void DestroyCurrent();
 
-  // The table must outlive the windows: the label boxes show its label texts.
+  // The table must outlive the windows: the label boxes show its label texts. The model is
+  // the insect until LoadModel.
   void Initialize(ViewFactory createView, ControlSpec* controls, int count);
+  // Makes the model current: the Controls list and the slider column are rebuilt from its
+  // table at its defaults, the camera frames it, the timeline starts empty, and Animate >
+  // Enable is active only for a model that walks. The windows stay as they are.
+  void LoadModel(std::shared_ptr<const Model> model);
   // Shows the windows and runs the event loop; -1 when called before Initialize.
   int Run();
 
@@ -40,13 +48,18 @@ class ModelerApplication {
   int ControlCount() const { return controlCount; }
   bool IsAnimating() const { return animating; }
 
-  MainWindow* ui = nullptr;  // owned
-  int controlCount = -1;     // -1 until Initialize has run
-  Fl_Box** labelBoxes = nullptr;              // array owned, widgets owned by their window
-  Fl_Value_Slider** valueSliders = nullptr;   // array owned, widgets owned by their window
-  bool animating = false;  // written by Animate > Enable
+  MainWindow* ui = nullptr;                  // owned
+  int controlCount = -1;                     // -1 until Initialize has run
+  Fl_Box** labelBoxes = nullptr;             // array owned, widgets owned by their window
+  Fl_Value_Slider** valueSliders = nullptr;  // array owned, widgets owned by their window
+  bool animating = false;                    // written by Animate > Enable
+  std::shared_ptr<const Model> model;        // what the view draws and the controls pose
 
  private:
+  // Adds a control's label box and slider, hidden, at the end of the slider column.
+  void AddControlRow(int index, const char* label, double minimum, double maximum, double step,
+                     double value);
+
   static ModelerApplication* instance;
 };
 

@@ -1,6 +1,6 @@
 #include "ui/ModelerStartup.h"
 
-#include "core/WalkState.h"
+#include "model/WalkState.h"
 #include "ui/InsectModel.h"
 
 ModelerApplication* startModeler(ControlSpec (&controls)[CONTROL_COUNT], ViewFactory createView) {

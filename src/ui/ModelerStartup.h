@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/Controls.h"
+#include "model/InsectControls.h"
 #include "ui/ModelerApplication.h"
 
 // Builds the modeler as the program starts it: fills the control table, initializes the

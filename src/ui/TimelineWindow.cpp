@@ -235,7 +235,7 @@ void TimelineWindow::showPlayhead() {
   for (const auto& [channel, curve] : animation_.curves) {
     if (curve.keys.empty()) continue;
     if (channel < app->ControlCount()) app->SetValue(channel, pose[channel]);
-    if (channel >= CAMERA_ELEVATION) cameraKeyed = true;
+    if (channel >= app->ControlCount()) cameraKeyed = true;
   }
   if (cameraKeyed) view->camera->setPose(pose.camera);
   view->redraw();
@@ -265,8 +265,9 @@ void TimelineWindow::keyCamera() {
   const CameraPose pose = ui_.view->camera->pose();
   const double values[] = {pose.elevation, pose.azimuth,  pose.dolly,   pose.twist,
                            pose.lookAt.x,  pose.lookAt.y, pose.lookAt.z};
-  for (int i = 0; i < CHANNEL_COUNT - CAMERA_ELEVATION; ++i) {
-    animation_.curves[CAMERA_ELEVATION + i].setKey(player_.time(), values[i]);
+  const int firstCameraChannel = ModelerApplication::Current()->ControlCount();
+  for (int i = 0; i < CAMERA_NUMBER_COUNT; ++i) {
+    animation_.curves[firstCameraChannel + i].setKey(player_.time(), values[i]);
   }
   refresh();
 }
@@ -274,7 +275,8 @@ void TimelineWindow::keyCamera() {
 void TimelineWindow::deleteKeys() {
   std::vector<int> channels = selectedControls();
   if (channels.empty()) {
-    for (int c = CAMERA_ELEVATION; c < CHANNEL_COUNT; ++c) channels.push_back(c);
+    const int firstCameraChannel = ModelerApplication::Current()->ControlCount();
+    for (int i = 0; i < CAMERA_NUMBER_COUNT; ++i) channels.push_back(firstCameraChannel + i);
   }
   for (int channel : channels) {
     const auto found = animation_.curves.find(channel);

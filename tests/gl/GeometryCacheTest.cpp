@@ -10,13 +10,13 @@
 #include <vector>
 
 #include "GlTestSupport.h"
-#include "core/Controls.h"
+#include "model/InsectControls.h"
 #include "ui/ModelerApplication.h"
 #include "draw/DrawState.h"
 #include "draw/GeometryCache.h"
 #include "draw/Primitives.h"
 #include "draw/RayExport.h"
-#include "core/WalkState.h"
+#include "model/WalkState.h"
 #include "ui/MainWindow.h"
 #include "core/Camera.h"
 #include "ui/ModelerView.h"

@@ -10,12 +10,12 @@
 #include <fstream>
 #include <sstream>
 
-#include "core/Controls.h"
+#include "model/InsectControls.h"
 #include "ui/ModelerApplication.h"
 #include "draw/DrawState.h"
 #include "draw/FrameCapture.h"
 #include "ui/ModelerStartup.h"
-#include "core/WalkState.h"
+#include "model/WalkState.h"
 #include "ui/MainWindow.h"
 #include "core/Camera.h"
 #include "ui/ModelerView.h"

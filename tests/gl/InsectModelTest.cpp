@@ -16,11 +16,11 @@
 #include <vector>
 
 #include "GlTestSupport.h"
-#include "core/Controls.h"
+#include "model/InsectControls.h"
 #include "ui/ModelerApplication.h"
 #include "draw/DrawState.h"
 #include "draw/RayExport.h"
-#include "core/WalkState.h"
+#include "model/WalkState.h"
 #include "ui/MainWindow.h"
 #include "core/Camera.h"
 #include "ui/ModelerView.h"

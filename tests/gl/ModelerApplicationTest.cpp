@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "GlTestSupport.h"
-#include "core/Controls.h"
+#include "model/InsectControls.h"
 #include "ui/ModelerApplication.h"
 #include "draw/DrawState.h"
 #include "ui/MainWindow.h"

@@ -16,10 +16,10 @@
 #include "core/AnimationChannels.h"
 #include "core/AnimationFile.h"
 #include "core/Camera.h"
-#include "core/Controls.h"
+#include "model/InsectControls.h"
 #include "core/Files.h"
 #include "core/PositionFile.h"
-#include "core/WalkState.h"
+#include "model/WalkState.h"
 #include "draw/DrawState.h"
 #include "draw/RayExport.h"
 #include "ui/MainWindow.h"
@@ -216,9 +216,9 @@ TEST(RendererAnimation, FrameKShowsWhatTheTimelineShowsAtKOverFps) {
   animation.curves[CAMERA_AZIMUTH] = {Interpolation::Linear, {{0, 3.141593}, {1, 4.2}}};
   animation.curves[CAMERA_DOLLY] = {Interpolation::Linear, {{0, -20}, {1, -15}}};
   const std::string file = dir + "/motion.anim";
-  ASSERT_TRUE(saveAnimationFile(file, animation));
+  ASSERT_TRUE(saveAnimationFile(file, animation, insectControlTable()));
   // The modeler takes the file as Timeline > Open Animation File reads it.
-  const AnimationReadResult read = readAnimationFile(file);
+  const AnimationReadResult read = readAnimationFile(file, insectControlTable());
   ASSERT_EQ(read.error, "");
   timeline->setAnimation(read.animation);
 

@@ -23,6 +23,7 @@
 #include "ui/ModelerApplication.h"
 #include "ui/TimeRuler.h"
 #include "ui/TimelineWindow.h"
+#include "model/InsectControls.h"
 
 namespace {
 
@@ -193,7 +194,7 @@ TEST_F(TimelineWindowTest, KeysAreSetJumpedToAndDeletedAtThePlayhead) {
   for (int i = 0; i < 7; ++i) {
     EXPECT_EQ(animation.curves.at(CAMERA_ELEVATION + i),
               AnimationCurve(Interpolation::Smooth, {{3, cameraValues[i]}}))
-        << channelName(CAMERA_ELEVATION + i);
+        << channelName(insectControlTable(), CAMERA_ELEVATION + i);
   }
   EXPECT_EQ(animation.curves.size(), 9u);
 

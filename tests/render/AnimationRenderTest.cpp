@@ -11,6 +11,7 @@
 #include "RenderRun.h"
 #include "core/AnimationFile.h"
 #include "core/PoseFile.h"
+#include "model/InsectControls.h"
 
 namespace {
 
@@ -43,12 +44,12 @@ class AnimationRender : public rendertest::FolderTest {
   void SetUp() override {
     FolderTest::SetUp();
     std::ofstream(at("motion.anim")) << kAnimation;
-    const AnimationReadResult read = readAnimationText(kAnimation, "motion.anim");
+    const AnimationReadResult read = readAnimationText(kAnimation, "motion.anim", insectControlTable());
     ASSERT_EQ(read.error, "");
     animation = read.animation;
   }
   Pose poseFile(const std::string& name) const {
-    const PoseFileResult read = readPoseFile(at(name));
+    const PoseFileResult read = readPoseFile(at(name), Pose::defaults(insectControlTable()));
     EXPECT_EQ(read.error, "");
     return read.pose;
   }
@@ -77,7 +78,7 @@ TEST_F(AnimationRender, FramesCarryTheCurvesAndSlicesAddUpToTheWholeRun) {
   for (const std::string& name : names) {
     EXPECT_EQ(readFile(dir / "whole" / name), readFile(dir / "sliced" / name)) << name;
   }
-  const Pose base = Pose::defaults();
+  const Pose base = Pose::defaults(insectControlTable());
   for (int frame = 0; frame < 11; ++frame) {
     SCOPED_TRACE(frame);
     char name[32];

@@ -7,6 +7,7 @@
 #include "ScratchDir.h"
 #include "core/AnimationChannels.h"
 #include "core/AnimationFile.h"
+#include "model/InsectControls.h"
 
 namespace {
 
@@ -28,7 +29,7 @@ TEST(AnimationFile, ReadsTheDocumentedExample) {
       "curve camera.azimuth linear\n"
       "0 3.141593\n"
       "4 9.424778\n",
-      "anim.txt");
+      "anim.txt", insectControlTable());
   ASSERT_EQ(result.error, "");
   Animation expected;
   expected.curves[WAVE] = AnimationCurve(Interpolation::Smooth, {{0, 0}, {1.5, 25}, {3, -10}});
@@ -41,7 +42,7 @@ TEST(AnimationFile, TakesAnyWhiteSpaceAndLineEnd) {
   const AnimationReadResult result = readAnimationText(
       "  # before the header\r\n\torvane-animation   1\r\nduration\t2.5\r\nfps 29.97\r\n"
       "curve tail-up catmull-rom\r\n  0\t-1e-3  \r\n2.5 +7",
-      "a");
+      "a", insectControlTable());
   ASSERT_EQ(result.error, "");
   EXPECT_EQ(result.animation.fps, 29.97);
   EXPECT_EQ(result.animation.duration, 2.5);
@@ -49,7 +50,7 @@ TEST(AnimationFile, TakesAnyWhiteSpaceAndLineEnd) {
             (std::vector<AnimationKey>{{0, -1e-3}, {2.5, 7}}));
   EXPECT_EQ(result.animation.curves.at(TAIL_UP).interpolation, Interpolation::CatmullRom);
 
-  EXPECT_EQ(readAnimationText(kHead, "a").error, "");  // no curves: nothing keyed
+  EXPECT_EQ(readAnimationText(kHead, "a", insectControlTable()).error, "");  // no curves: nothing keyed
 }
 
 struct BadCase {
@@ -143,18 +144,18 @@ TEST(AnimationFile, FirstFaultGivesFileLineAndReason) {
        "anim.txt:5: \"" + std::string("1\0", 2) + "\" is not a finite number"},
   };
   for (const BadCase& c : cases) {
-    const AnimationReadResult result = readAnimationText(c.text, "anim.txt");
+    const AnimationReadResult result = readAnimationText(c.text, "anim.txt", insectControlTable());
     EXPECT_EQ(result.error, c.error) << c.text;
     EXPECT_TRUE(result.animation == Animation()) << c.text;  // nothing half read
   }
 }
 
 TEST(AnimationFile, UnreadableFileSaysWhy) {
-  EXPECT_EQ(readAnimationFile("/nonexistent/anim.txt").error,
+  EXPECT_EQ(readAnimationFile("/nonexistent/anim.txt", insectControlTable()).error,
             "/nonexistent/anim.txt: cannot read (No such file or directory)");
   ScratchDir dir;
   ASSERT_TRUE(dir.ok());
-  EXPECT_EQ(readAnimationFile(dir.file("")).error, dir.file("") + ": cannot read (Is a directory)");
+  EXPECT_EQ(readAnimationFile(dir.file(""), insectControlTable()).error, dir.file("") + ": cannot read (Is a directory)");
 }
 
 // --- Writing
@@ -181,7 +182,7 @@ TEST(AnimationFile, WritesChannelsInOrderWithShortestExactNumbers) {
       AnimationCurve(Interpolation::Linear, {{0, 3.141593}, {4, 9.424778}});
   animation.curves[WAVE] = AnimationCurve(Interpolation::Smooth, {{0, 0.1}, {1.5, 25}});
   animation.curves[TAIL_UP] = AnimationCurve(Interpolation::Step, {});  // keys nothing
-  EXPECT_EQ(animationFileText(animation),
+  EXPECT_EQ(animationFileText(animation, insectControlTable()),
             "orvane-animation 1\nfps 40\nduration 4\n"
             "curve wave smooth\n0 0.1\n1.5 25\n"
             "curve camera.azimuth linear\n0 3.141593\n4 9.424778\n");
@@ -189,9 +190,9 @@ TEST(AnimationFile, WritesChannelsInOrderWithShortestExactNumbers) {
 
 TEST(AnimationFile, WrittenTextReadsBackTheSameNumbers) {
   const Animation animation = awkwardAnimation();
-  const AnimationReadResult back = readAnimationText(animationFileText(animation), "a");
+  const AnimationReadResult back = readAnimationText(animationFileText(animation, insectControlTable()), "a", insectControlTable());
   ASSERT_EQ(back.error, "");
-  EXPECT_TRUE(back.animation == animation) << animationFileText(animation);
+  EXPECT_TRUE(back.animation == animation) << animationFileText(animation, insectControlTable());
   EXPECT_TRUE(std::signbit(back.animation.curves.at(CAMERA_LOOK_Z).keys[0].value));
 }
 
@@ -201,11 +202,11 @@ TEST(AnimationFile, SaveReplacesTheFileOrKeepsTheOldOne) {
   const std::string path = dir.file("anim.txt");
   ScratchDir::write(path, "old");
   std::string error;
-  ASSERT_TRUE(saveAnimationFile(path, awkwardAnimation(), &error)) << error;
-  EXPECT_EQ(ScratchDir::read(path), animationFileText(awkwardAnimation()));
-  EXPECT_TRUE(readAnimationFile(path).animation == awkwardAnimation());
+  ASSERT_TRUE(saveAnimationFile(path, awkwardAnimation(), insectControlTable(), &error)) << error;
+  EXPECT_EQ(ScratchDir::read(path), animationFileText(awkwardAnimation(), insectControlTable()));
+  EXPECT_TRUE(readAnimationFile(path, insectControlTable()).animation == awkwardAnimation());
 
-  EXPECT_FALSE(saveAnimationFile(dir.file("missing/anim.txt"), Animation(), &error));
+  EXPECT_FALSE(saveAnimationFile(dir.file("missing/anim.txt"), Animation(), insectControlTable(), &error));
   EXPECT_EQ(error, "No such file or directory");
   EXPECT_EQ(dir.entries(), std::vector<std::string>{"anim.txt"});  // no temporary left
 }

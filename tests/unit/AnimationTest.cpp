@@ -4,7 +4,7 @@
 
 #include "core/Animation.h"
 #include "core/AnimationChannels.h"
-#include "core/ControlNames.h"
+#include "model/InsectControls.h"
 
 namespace {
 
@@ -32,17 +32,17 @@ TEST(Animation, FrameCountIncludesBothEnds) {
 }
 
 TEST(Animation, ChannelNames) {
-  EXPECT_EQ(channelName(WAVE), "wave");
-  EXPECT_EQ(channelName(CAMERA_ELEVATION), "camera.elevation");
-  EXPECT_EQ(channelName(CAMERA_LOOK_Z), "camera.look-z");
+  EXPECT_EQ(channelName(insectControlTable(), WAVE), "wave");
+  EXPECT_EQ(channelName(insectControlTable(), CAMERA_ELEVATION), "camera.elevation");
+  EXPECT_EQ(channelName(insectControlTable(), CAMERA_LOOK_Z), "camera.look-z");
   for (int channel = 0; channel < CHANNEL_COUNT; ++channel) {
-    EXPECT_EQ(findChannel(channelName(channel)), channel) << channelName(channel);
+    EXPECT_EQ(findChannel(insectControlTable(), channelName(insectControlTable(), channel)), channel) << channelName(insectControlTable(), channel);
     if (channel < CONTROL_COUNT) {
-      EXPECT_EQ(channelName(channel), controlShortName(channel));
+      EXPECT_EQ(channelName(insectControlTable(), channel), insectControlTable()[channel].name);
     }
   }
   for (const char* name : {"Wave", "Tail Up", "camera", "camera.look", "", "28"}) {
-    EXPECT_EQ(findChannel(name), -1) << name;
+    EXPECT_EQ(findChannel(insectControlTable(), name), -1) << name;
   }
 }
 
@@ -58,12 +58,12 @@ TEST(Animation, PoseAtReplacesOnlyKeyedChannels) {
   animation.curves[TAIL_UP] = AnimationCurve(Interpolation::Step, {{0, 5}, {1, 7}});
   animation.curves[WAVE] = AnimationCurve(Interpolation::Smooth, {});  // keys nothing
 
-  Pose base = Pose::defaults();
+  Pose base = Pose::defaults(insectControlTable());
   base.controls[WAVE] = 33;
   const Pose pose = poseAt(animation, base, 0.5);
 
   for (int i = 0; i < CONTROL_COUNT; ++i) {
-    EXPECT_EQ(pose.controls[i], i == TAIL_UP ? 5 : base.controls[i]) << controlShortName(i);
+    EXPECT_EQ(pose.controls[i], i == TAIL_UP ? 5 : base.controls[i]) << insectControlTable()[i].name;
   }
   auto expected = [](int channel) { return static_cast<float>(channel + 0.05); };
   EXPECT_FLOAT_EQ(pose.camera.elevation, expected(CAMERA_ELEVATION));

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "core/ControlSpec.h"
-#include "core/Controls.h"
+#include "model/InsectControls.h"
 
 namespace {
 

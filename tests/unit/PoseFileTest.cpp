@@ -4,6 +4,7 @@
 
 #include "ScratchDir.h"
 #include "core/PoseFile.h"
+#include "model/InsectControls.h"
 
 namespace {
 
@@ -11,7 +12,7 @@ const char* const kCamera = "0.200000 3.141593 -20.000000 0.000000 0.000000 0.00
 
 TEST(PoseFile, ReadsTheCameraAndTheNamedControlsOverTheDefaults) {
   const PoseFileResult r =
-      readPoseText("0.5 1 -12 0.25 1 2 3\n8 12.5\n3   30\n\n 27 99\n8 -4", "p.pos");
+      readPoseText("0.5 1 -12 0.25 1 2 3\n8 12.5\n3   30\n\n 27 99\n8 -4", "p.pos", Pose::defaults(insectControlTable()));
   ASSERT_EQ(r.error, "");
   EXPECT_FLOAT_EQ(r.pose.camera.elevation, 0.5f);
   EXPECT_FLOAT_EQ(r.pose.camera.dolly, -12);
@@ -22,7 +23,7 @@ TEST(PoseFile, ReadsTheCameraAndTheNamedControlsOverTheDefaults) {
   EXPECT_EQ(r.pose[SHININESS], 99);
   EXPECT_EQ(r.pose[WALK], 160);  // not named: the initial value
   // Values are single precision, as the modeler reads them.
-  EXPECT_EQ(readPoseText(std::string(kCamera) + "5 0.8", "p").pose[LEG_LIFT],
+  EXPECT_EQ(readPoseText(std::string(kCamera) + "5 0.8", "p", Pose::defaults(insectControlTable())).pose[LEG_LIFT],
             static_cast<double>(0.8f));
 }
 
@@ -54,16 +55,16 @@ TEST(PoseFile, DamagedFilesNameTheLineAndWhatIsWrong) {
       {std::string(kCamera) + "0 1\n5\n", "p.pos:3: control 5 has no value"},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(readPoseText(c.text, "p.pos").error, c.error) << c.text;
+    EXPECT_EQ(readPoseText(c.text, "p.pos", Pose::defaults(insectControlTable())).error, c.error) << c.text;
   }
 }
 
 TEST(PoseFile, MissingFileAndFolderAreErrorsNamingThem) {
   ScratchDir dir;
   ASSERT_TRUE(dir.ok());
-  EXPECT_EQ(readPoseFile(dir.file("none.pos")).error,
+  EXPECT_EQ(readPoseFile(dir.file("none.pos"), Pose::defaults(insectControlTable())).error,
             dir.file("none.pos") + ": cannot open the pose file: No such file or directory");
-  EXPECT_EQ(readPoseFile(dir.file("")).error, dir.file("") + ": is a folder, not a pose file");
+  EXPECT_EQ(readPoseFile(dir.file(""), Pose::defaults(insectControlTable())).error, dir.file("") + ": is a folder, not a pose file");
 }
 
 }  // namespace

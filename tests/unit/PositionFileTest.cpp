@@ -11,7 +11,7 @@
 
 #include "ScratchDir.h"
 #include "core/ControlSpec.h"
-#include "core/Controls.h"
+#include "model/InsectControls.h"
 #include "core/PositionFile.h"
 #include "core/Camera.h"
 

@@ -3,8 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "core/ControlNames.h"
-#include "core/Controls.h"
+#include "model/InsectControls.h"
 #include "core/RenderOptions.h"
 
 namespace {
@@ -52,8 +51,8 @@ TEST(RenderOptions, ReadsEveryOptionOfAFullCommandLine) {
   EXPECT_EQ(o.mode, Wireframe);
   EXPECT_EQ(o.jpegQuality, 80);
   ASSERT_EQ(o.settings.size(), 2u);
-  EXPECT_EQ(o.settings[0], std::make_pair(static_cast<int>(WAVE), 12.0));
-  EXPECT_EQ(o.settings[1], std::make_pair(static_cast<int>(TAIL_SIDE), -2.5));
+  EXPECT_EQ(o.settings[0], std::make_pair(std::string("Wave"), 12.0));
+  EXPECT_EQ(o.settings[1], std::make_pair(std::string("tail-side"), -2.5));
   ASSERT_TRUE(o.cameraGiven);
   EXPECT_FLOAT_EQ(o.camera.dolly, -15);
   EXPECT_FLOAT_EQ(o.camera.lookAt.z, 3);
@@ -156,7 +155,7 @@ TEST(RenderOptions, ValuesFollowASpaceOrAnEqualsSign) {
     EXPECT_EQ(o->quality, Low);
     EXPECT_EQ(o->mode, FlatShaded);
     EXPECT_EQ(o->jpegQuality, 70);
-    EXPECT_EQ(o->settings, (std::vector<std::pair<int, double>>{{WAVE, 3.0}}));
+    EXPECT_EQ(o->settings, (std::vector<std::pair<std::string, double>>{{"wave", 3.0}}));
     EXPECT_FLOAT_EQ(o->camera.dolly, -9);
     EXPECT_FLOAT_EQ(o->camera.lookAt.z, 3);
     EXPECT_EQ(o->walkFrames, 4);
@@ -179,7 +178,7 @@ TEST(RenderOptions, WrongCommandLinesSayWhatToChange) {
       {{"-o", "x.png", "--size", "8193x10"}, "must be 1 to 8192"},
       {{"-o", "x.png", "--size", "big"}, "WIDTHxHEIGHT"},
       {{"-o", "x.png", "--size", "10x10x"}, "WIDTHxHEIGHT"},
-      {{"-o", "x.png", "--set", "Antlers=3"}, "unknown control \"Antlers\""},
+      {{"-o", "x.png", "--background", "#12345"}, "--background wants a colour as #RRGGBB"},
       {{"-o", "x.png", "--set", "Wave=lots"}, "not a number: \"lots\""},
       {{"-o", "x.png", "--set", "Wave=nan"}, "not a number"},
       {{"-o", "x.png", "--set", "Wave=1e999"}, "not a number"},
@@ -234,19 +233,21 @@ TEST(RenderOptions, FramePathsReplaceOnlyTheFrameNumber) {
 }
 
 TEST(ControlNames, LabelsInAnyCaseAndShortNamesFindTheirControl) {
-  EXPECT_EQ(findControl("Wave"), WAVE);
-  EXPECT_EQ(findControl("wAVE"), WAVE);
-  EXPECT_EQ(findControl("lift legs (for walking)"), LEG_LIFT);
-  EXPECT_EQ(findControl("leg-lift"), LEG_LIFT);
-  EXPECT_EQ(findControl("Amount of Shininess"), SHININESS);
-  EXPECT_EQ(findControl("Wav"), -1);
-  EXPECT_EQ(findControl(""), -1);
+  EXPECT_EQ(findControl(insectControlTable(), "Wave"), WAVE);
+  EXPECT_EQ(findControl(insectControlTable(), "wAVE"), WAVE);
+  EXPECT_EQ(findControl(insectControlTable(), "lift legs (for walking)"), LEG_LIFT);
+  EXPECT_EQ(findControl(insectControlTable(), "leg-lift"), LEG_LIFT);
+  EXPECT_EQ(findControl(insectControlTable(), "Amount of Shininess"), SHININESS);
+  EXPECT_EQ(findControl(insectControlTable(), "Wav"), -1);
+  EXPECT_EQ(findControl(insectControlTable(), ""), -1);
   // Every short name is unique and finds its own control.
-  for (int i = 0; i < CONTROL_COUNT; ++i) EXPECT_EQ(findControl(controlShortName(i)), i);
+  for (int i = 0; i < CONTROL_COUNT; ++i) {
+    EXPECT_EQ(findControl(insectControlTable(), insectControlTable()[i].name), i);
+  }
 }
 
 TEST(ControlNames, ListShowsEveryControlWithRangeAndDefault) {
-  const std::string list = controlListText();
+  const std::string list = controlListText(insectControlTable());
   EXPECT_NE(list.find("   27  Amount of Shininess        shininess            0      100       25"),
             std::string::npos)
       << list;

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "core/WalkState.h"
+#include "model/WalkState.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-// orvane-render: draws the insect with no window, for scripts, batches and servers.
+// orvane-render: draws the insect or a robot with no window, for scripts, batches and servers.
 #include <malloc.h>
 
 #include <cstdio>
@@ -32,10 +32,6 @@ int main(int argc, char** argv) {
   }
   if (options.version) {
     std::printf("orvane-render %s\n", ORVANE_VERSION);
-    return ExitOk;
-  }
-  if (options.listControls) {
-    std::fputs(controlListText().c_str(), stdout);
     return ExitOk;
   }
   addBuiltInTextures();

@@ -1,4 +1,4 @@
-#include "core/FrameSequence.h"
+#include "model/FrameSequence.h"
 
 Pose FrameSequence::poseOf(int frame) {
   Pose pose = base;

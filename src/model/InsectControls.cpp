@@ -1,4 +1,39 @@
-#include "core/Controls.h"
+#include "model/InsectControls.h"
+
+namespace {
+
+const char* const kShortNames[CONTROL_COUNT] = {
+    "x",
+    "y",
+    "z",
+    "segments",
+    "legs-forward",
+    "leg-lift",
+    "tail-up",
+    "tail-side",
+    "wave",
+    "walk",
+    "speed",
+    "light1-x",
+    "light1-y",
+    "light1-z",
+    "light2-x",
+    "light2-y",
+    "light2-z",
+    "light1-red",
+    "light1-green",
+    "light1-blue",
+    "light2-red",
+    "light2-green",
+    "light2-blue",
+    "ambient-red",
+    "ambient-green",
+    "ambient-blue",
+    "specularity",
+    "shininess",
+};
+
+}  // namespace
 
 void fillControlTable(ControlSpec (&table)[CONTROL_COUNT]) {
   // Positions and body, in model units and degrees.
@@ -32,4 +67,18 @@ void fillControlTable(ControlSpec (&table)[CONTROL_COUNT]) {
   // Material.
   table[SPECULARITY].Assign("Amount of Specularity", 0, 1, 0.01f, 0.8f);
   table[SHININESS].Assign("Amount of Shininess", 0, 100, 0.25f, 25);
+}
+
+const ControlTable& insectControlTable() {
+  static const ControlTable table = [] {
+    ControlSpec specs[CONTROL_COUNT];
+    fillControlTable(specs);
+    ControlTable rows;
+    for (int i = 0; i < CONTROL_COUNT; ++i) {
+      rows.push_back({kShortNames[i], specs[i].label, specs[i].minimum, specs[i].maximum,
+                      specs[i].step, specs[i].value});
+    }
+    return rows;
+  }();
+  return table;
 }

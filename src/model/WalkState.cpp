@@ -1,4 +1,4 @@
-#include "core/WalkState.h"
+#include "model/WalkState.h"
 
 #include <climits>
 

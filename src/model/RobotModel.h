@@ -1,0 +1,50 @@
+#pragma once
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "core/ControlTable.h"
+#include "model/RigidTransform.h"
+#include "model/UrdfControls.h"
+#include "model/UrdfRobot.h"
+
+// A robot read from a URDF file, ready to pose: its controls and what they move, and the
+// place of every visual in this program's world for any control values. URDF is z up; the
+// world is y up, so the whole robot is turned a quarter turn about x (URDF +z is +y, +x
+// stays +x). Sizes: the bounding box of the pose it is loaded with (its controls' defaults)
+// sets the floor, the camera's distance and the depth range.
+class RobotModel {
+ public:
+  RobotModel(UrdfRobot robot, std::string sourceFile);
+
+  const UrdfRobot& urdf() const { return robot_; }
+  const std::string& sourceFile() const { return sourceFile_; }
+  const ControlTable& controls() const { return controls_; }
+
+  // Each link's frame in world coordinates, in the file's order of links.
+  std::vector<RigidTransform> linkFrames(const std::vector<double>& controlValues) const;
+
+  // A visual's geometry frame in world coordinates: the link's frame times the visual's
+  // origin; the geometry is centred on it (boxes, cylinders, spheres as URDF places them).
+  static RigidTransform visualFrame(const RigidTransform& linkFrame, const UrdfVisual& visual);
+
+  // The world's bounding box of every visual in the loaded pose.
+  const std::array<double, 3>& boundsMinimum() const { return boundsMinimum_; }
+  const std::array<double, 3>& boundsMaximum() const { return boundsMaximum_; }
+  // The floor's height: the lowest point of the loaded pose.
+  double floorHeight() const { return boundsMinimum_[1]; }
+  // Half the bounding box's diagonal, never 0, for framing and depth range.
+  double radius() const;
+  std::array<double, 3> centre() const;
+
+ private:
+  UrdfRobot robot_;
+  std::string sourceFile_;
+  std::vector<UrdfControlBinding> bindings_;
+  ControlTable controls_;
+  std::array<double, 3> boundsMinimum_{}, boundsMaximum_{};
+};
+
+// The rotation that takes URDF's z-up frame to the world's y-up frame.
+RigidTransform worldFromUrdf();
