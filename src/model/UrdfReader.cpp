@@ -54,10 +54,7 @@ class UrdfReader {
   UrdfRobot read(const std::string& text) {
     tinyxml2::XMLDocument document;
     document.Parse(text.data(), text.size());
-    if (document.Error()) {
-      fail(document.ErrorLineNum(),
-           std::string("not a well-formed XML file (") + document.ErrorName() + ")");
-    }
+    if (document.Error()) fail(document.ErrorLineNum(), xmlFault(document));
     const XMLElement* root = document.RootElement();
     if (std::strcmp(root->Name(), "robot") != 0) {
       fail(root->GetLineNum(), "the top element is <" + std::string(root->Name()) +
@@ -89,6 +86,19 @@ class UrdfReader {
   }
 
  private:
+  static std::string xmlFault(const tinyxml2::XMLDocument& document) {
+    switch (document.ErrorID()) {
+      case tinyxml2::XML_ERROR_EMPTY_DOCUMENT:
+        return "the file is empty: a URDF file holds one <robot> element";
+      case tinyxml2::XML_ERROR_MISMATCHED_ELEMENT:
+        return "not well-formed XML: this element's end tag is missing or misspelt";
+      case tinyxml2::XML_ELEMENT_DEPTH_EXCEEDED:
+        return "not well-formed XML: elements are nested more than " +
+               std::to_string(TINYXML2_MAX_ELEMENT_DEPTH) + " deep";
+      default: return std::string("not well-formed XML (") + document.ErrorName() + ")";
+    }
+  }
+
   [[noreturn]] void fail(int line, const std::string& reason) const {
     if (line > 0) throw UrdfError(fileName_ + ":" + std::to_string(line) + ": " + reason);
     throw UrdfError(fileName_ + ": " + reason);
