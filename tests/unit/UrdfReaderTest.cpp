@@ -141,6 +141,8 @@ TEST(UrdfReader, FirstFaultGivesFileLineAndReason) {
   const std::string closeVisual = "</geometry></visual></link>";
   const BadCase cases[] = {
       {"", "bad.urdf: the file is empty: a URDF file holds one <robot> element"},
+      {"<?xml version=\"1.0\"?>\n<!-- only a comment -->\n",
+       "bad.urdf: the file holds no element: a URDF file holds one <robot> element"},
       {lines({robot, a, "<link name=\"b\">", "</robot>"}),
        "bad.urdf:3: not well-formed XML: this element's end tag is missing or misspelt"},
       {lines({robot, a, "<link name=\"b\"/>", "<joint name=\"j\" type=\"fixed\"", "</robot>"}),
@@ -158,6 +160,8 @@ TEST(UrdfReader, FirstFaultGivesFileLineAndReason) {
        "bad.urdf:4: joint \"j\" names parent link \"x\", which is not defined"},
       {lines({robot, a, b, joint("j", "fixed", "a", "y"), "</robot>"}),
        "bad.urdf:4: joint \"j\" names child link \"y\", which is not defined"},
+      {lines({robot, a, b, joint("j\nk\x01", "fixed", "a", "y"), "</robot>"}),
+       "bad.urdf:5: joint \"j\\nk\\x01\" names child link \"y\", which is not defined"},
       {lines({robot, a, b, joint("j", "hinge", "a", "b"), "</robot>"}),
        "bad.urdf:4: joint \"j\" has unknown type \"hinge\": use revolute, continuous, "
        "prismatic, fixed, floating or planar"},
