@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Builds the position file, scene file and animation file fuzzers (libFuzzer with
+# Builds the position file, scene file, animation file and URDF fuzzers (libFuzzer with
 # AddressSanitizer and UndefinedBehaviorSanitizer) into build-fuzz/ and runs each for a
 # bounded time on a copy of its seed corpus. Exits non-zero when a fuzzer finds a crash, a
 # leak, a sanitizer report or an input that runs longer than the per-input timeout.
@@ -16,15 +16,23 @@ out="$root/build-fuzz"
 cxx=${CXX_FUZZ:-clang++}
 mkdir -p "$out/artifacts"
 
-# build_fuzzer NAME SOURCE...: compiles the target and the sources it reads (paths from
-# the project's root) into build-fuzz/NAME-fuzz.
+# build_fuzzer NAME SOURCE... [-lLIBRARY...]: compiles the target and the sources it reads
+# (paths from the project's root) into build-fuzz/NAME-fuzz, linking the system libraries
+# given.
 build_fuzzer() {
   local name=$1
   shift
+  local inputs=()
+  for input in "$@"; do
+    case $input in
+      -l*) inputs+=("$input") ;;
+      *) inputs+=("$root/$input") ;;
+    esac
+  done
   echo "== Building the $name fuzzer"
   "$cxx" -std=c++17 -g -O1 -fno-omit-frame-pointer \
     -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined \
-    -I "$root/src" "${@/#/$root/}" -o "$out/$name-fuzz"
+    -I "$root/src" "${inputs[@]}" -o "$out/$name-fuzz"
 }
 
 # run_fuzzer NAME SEED_FOLDER [libFuzzer options]: fuzzes a copy of the seeds, since
@@ -60,3 +68,8 @@ build_fuzzer animation-file fuzz/AnimationFileFuzz.cpp src/core/AnimationFile.cp
   src/core/ControlNames.cpp src/core/Controls.cpp src/core/ControlSpec.cpp src/core/Pose.cpp \
   src/core/Files.cpp
 run_fuzzer animation-file fuzz/animation-corpus -max_len=8192
+
+# The URDF reader (through the system's tinyxml2), the control table and the kinematics.
+build_fuzzer urdf-file fuzz/UrdfReaderFuzz.cpp src/model/UrdfReader.cpp \
+  src/model/UrdfControls.cpp src/model/RigidTransform.cpp -ltinyxml2
+run_fuzzer urdf-file fuzz/urdf-corpus -max_len=8192

@@ -32,12 +32,15 @@ std::array<Vector, 2> planeDirections(const Vector& a) {
 }
 
 // The largest power of ten at most a thousandth of the range, so a slider moves in round
-// steps; the range may be as wide as the largest double.
+// steps; a range wider than the largest double is measured by its half.
 double stepFor(double minimum, double maximum) {
-  const double half = maximum / 2 - minimum / 2;
-  if (!(half > 0)) return 1;
-  const double step = std::pow(10.0, std::floor(std::log10(half) + std::log10(2.0)) - 3);
-  return step > 0 ? step : half;
+  const double range = maximum - minimum;
+  if (!(range > 0)) return 1;
+  const double digits = std::isfinite(range) ? std::log10(range)
+                                             : std::log10(maximum / 2 - minimum / 2) +
+                                                   std::log10(2.0);
+  const double step = std::pow(10.0, std::floor(digits) - 3);
+  return step > 0 ? step : range;
 }
 
 ModelControlSpec control(const std::string& name, double minimum, double maximum) {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -19,7 +20,31 @@ namespace {
 
 using tinyxml2::XMLElement;
 
-std::string quoted(const std::string& text) { return "\"" + text + "\""; }
+// The text in quotes, with control characters written as escapes so that an error stays on
+// one line whatever a name holds.
+std::string quoted(const std::string& text) {
+  std::string result = "\"";
+  for (const char c : text) {
+    if (static_cast<unsigned char>(c) >= 0x20 && c != 0x7f) {
+      result += c;
+    } else if (c == '\n') {
+      result += "\\n";
+    } else if (c == '\t') {
+      result += "\\t";
+    } else {
+      char escape[8];
+      std::snprintf(escape, sizeof escape, "\\x%02x", static_cast<unsigned char>(c));
+      result += escape;
+    }
+  }
+  return result + "\"";
+}
+
+// The shortest text that reads back as the same double: "0.5", "-1e-06".
+std::string numberText(double number) {
+  char text[32];
+  return std::string(text, std::to_chars(text, text + sizeof text, number).ptr);
+}
 
 std::vector<std::string> wordsOf(const char* text) {
   std::vector<std::string> words;
@@ -54,11 +79,9 @@ class UrdfReader {
   UrdfRobot read(const std::string& text) {
     tinyxml2::XMLDocument document;
     document.Parse(text.data(), text.size());
-    if (document.Error()) {
-      fail(document.ErrorLineNum(),
-           std::string("not a well-formed XML file (") + document.ErrorName() + ")");
-    }
+    if (document.Error()) fail(document.ErrorLineNum(), xmlFault(document));
     const XMLElement* root = document.RootElement();
+    if (!root) fail(0, "the file holds no element: a URDF file holds one <robot> element");
     if (std::strcmp(root->Name(), "robot") != 0) {
       fail(root->GetLineNum(), "the top element is <" + std::string(root->Name()) +
                                    ">, not <robot>: this is not a URDF file");
@@ -89,6 +112,19 @@ class UrdfReader {
   }
 
  private:
+  static std::string xmlFault(const tinyxml2::XMLDocument& document) {
+    switch (document.ErrorID()) {
+      case tinyxml2::XML_ERROR_EMPTY_DOCUMENT:
+        return "the file is empty: a URDF file holds one <robot> element";
+      case tinyxml2::XML_ERROR_MISMATCHED_ELEMENT:
+        return "not well-formed XML: this element's end tag is missing or misspelt";
+      case tinyxml2::XML_ELEMENT_DEPTH_EXCEEDED:
+        return "not well-formed XML: elements are nested more than " +
+               std::to_string(TINYXML2_MAX_ELEMENT_DEPTH) + " deep";
+      default: return std::string("not well-formed XML (") + document.ErrorName() + ")";
+    }
+  }
+
   [[noreturn]] void fail(int line, const std::string& reason) const {
     if (line > 0) throw UrdfError(fileName_ + ":" + std::to_string(line) + ": " + reason);
     throw UrdfError(fileName_ + ": " + reason);
@@ -358,8 +394,8 @@ class UrdfReader {
     joint.lower = number(limit, "lower", what, 0);
     joint.upper = number(limit, "upper", what, 0);
     if (joint.lower > joint.upper) {
-      fail(limit->GetLineNum(), what + "'s lower limit " + attribute(limit, "lower") +
-                                    " is above its upper limit " + attribute(limit, "upper"));
+      fail(limit->GetLineNum(), what + "'s lower limit " + numberText(joint.lower) +
+                                    " is above its upper limit " + numberText(joint.upper));
     }
     joint.hasLimits = true;
   }
