@@ -24,7 +24,7 @@ constexpr int kRowHeight = 20;
 
 ModelerApplication* ModelerApplication::instance = nullptr;
 
-ModelerApplication::ModelerApplication() = default;
+ModelerApplication::ModelerApplication() : model(Model::insect()) {}
 
 ModelerApplication::~ModelerApplication() {
   delete ui;
@@ -114,6 +114,8 @@ void ModelerApplication::LoadModel(std::shared_ptr<const Model> next) {
     animating = false;
   }
   ui->view->camera->setPose(model->defaultPose().camera);
+  ui->view->nearPlane = model->nearPlane();
+  ui->view->farPlane = model->farPlane();
   ui->controlWindow->redraw();
   ui->view->redraw();
 }

@@ -5,8 +5,6 @@
 #include "core/Camera.h"
 #include "draw/GeometryCache.h"
 #include "draw/ViewPass.h"
-#include "model/Model.h"
-#include "ui/ModelerApplication.h"
 
 ModelerView::ModelerView(int x, int y, int w, int h, const char* label)
     : Fl_Gl_Window(x, y, w, h, label), camera(new Camera()) {}
@@ -40,6 +38,5 @@ int ModelerView::handle(int event) {
 
 void ModelerView::draw() {
   if (!context_valid()) GeometryCache::clear();  // a new context has none of the old lists
-  const Model& model = *ModelerApplication::Current()->model;
-  beginViewPass(*camera, w(), h(), !valid(), model.nearPlane(), model.farPlane());
+  beginViewPass(*camera, w(), h(), !valid(), nearPlane, farPlane);
 }

@@ -20,4 +20,6 @@ class ModelerView : public Fl_Gl_Window {
   int handle(int event) override;
 
   Camera* camera;  // owned
+  // The view's depth range: the insect's, until a model with another is loaded.
+  double nearPlane = 1, farPlane = 100;
 };
