@@ -26,8 +26,8 @@ struct LinkFrame {
 
 struct ExportFrame {
   std::vector<PlacedSurface> surfaces;  // in drawing order
-  std::vector<LinkFrame> links;         // a robot's links in the model's order; none for the insect
   std::vector<LightSource> lights;      // the enabled lights, by OpenGL light number
+  std::vector<LinkFrame> links = {};    // a robot's links in the model's order; none for the insect
 };
 
 struct ExportCamera {
