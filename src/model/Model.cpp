@@ -47,7 +47,7 @@ std::shared_ptr<const Model> Model::fromUrdfFile(const std::string& path,
 
   // The insect's angles, from far enough that the whole robot fits the picture's height.
   const double radius = description->radius();
-  const double distance = 1.1 * radius / std::sin(kHalfFieldOfView);
+  const double distance = 1.25 * radius / std::sin(kHalfFieldOfView);
   const std::array<double, 3> centre = description->centre();
   CameraPose& camera = model->defaultCamera_;
   camera.dolly = static_cast<float>(-distance);
