@@ -153,8 +153,9 @@ class PoseShader {
       result = result * texture->sample(at.s, at.t, footprint);
     }
 
-    // The model's one box is its floor.
-    if (!mirrored && settings_.floorReflection > 0 && primitive.kind() == SurfaceShape::Box) {
+    // Every model draws its floor as a box named "floor"; a robot has other boxes too.
+    if (!mirrored && settings_.floorReflection > 0 && primitive.kind() == SurfaceShape::Box &&
+        surface.name == "floor") {
       const Vec3 reflected = ray.direction - normal * (2 * dot(ray.direction, normal));
       result += colour({start, reflected}, 0, INFINITY, pixel, sample, true, rays) *
                 settings_.floorReflection;
