@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -25,3 +26,5 @@ class SceneSink {
 // For the primitives: hands the surface to the sink and returns true, or returns false when
 // no sink is set. sizes as the primitive's arguments (see PlacedSurface).
 bool sendToSceneSink(SurfaceShape shape, double a, double b, double c);
+// The same for a mesh: a Mesh surface carrying it (see PlacedSurface::meshColours).
+bool sendMeshToSceneSink(const std::shared_ptr<const TriangleMesh>& mesh, bool meshColours);

@@ -75,12 +75,19 @@ class Flattener {
   TriangleMesh finish() {
     if (mesh_.indices.empty()) throw MeshError(path_, "has no triangles");
     if (!anyTexCoords_) mesh_.texCoords.clear();
-    for (std::size_t i = 0; i < mesh_.positions.size(); i += 3) {
+    mesh_.source = path_;
+    // Corners that are not numbers belong to no face kept: zero them so no reader meets them.
+    for (float& v : mesh_.positions) {
+      if (!std::isfinite(v)) v = 0;
+    }
+    bool first = true;
+    for (const std::uint32_t index : mesh_.indices) {
       for (int c = 0; c < 3; ++c) {
-        const float v = mesh_.positions[i + c];
-        if (i == 0 || v < mesh_.low[c]) mesh_.low[c] = v;
-        if (i == 0 || v > mesh_.high[c]) mesh_.high[c] = v;
+        const float v = mesh_.positions[3 * index + c];
+        if (first || v < mesh_.low[c]) mesh_.low[c] = v;
+        if (first || v > mesh_.high[c]) mesh_.high[c] = v;
       }
+      first = false;
     }
     return std::move(mesh_);
   }

@@ -25,6 +25,7 @@ struct TriangleMesh {
   std::vector<std::uint32_t> indices;  // three per triangle, counter-clockwise seen from outside
   std::vector<Part> parts;
   std::array<float, 3> low{0, 0, 0}, high{0, 0, 0};  // bounds of the positions
+  std::string source;  // the file it was read from, for names and messages
 
   std::size_t vertexCount() const { return positions.size() / 3; }
   std::size_t triangleCount() const { return indices.size() / 3; }

@@ -85,6 +85,9 @@ std::vector<DrawnVertex> drawnBy(const PlacedSurface& s) {
     case SurfaceShape::Box:
       ADD_FAILURE() << "boxes are checked by BoxIsTwelveTrianglesOfTheSixFaces";
       break;
+    case SurfaceShape::Mesh:
+      ADD_FAILURE() << "meshes are checked by TriangleMeshIsWrittenOnceAndInstanced";
+      break;
   }
   return out;
 }
