@@ -485,3 +485,68 @@ TEST(GltfDocument, GlbChunksAreAlignedAndSized) {
 }
 
 }  // namespace
+
+namespace {
+
+// A unit square in z = 0 as two triangles, each its own part; the second has a colour.
+std::shared_ptr<const TriangleMesh> twoPartSquare() {
+  auto mesh = std::make_shared<TriangleMesh>();
+  mesh->positions = {0, 0, 0, 1, 0, 0, 1, 1, 0, 0, 1, 0};
+  mesh->normals = {0, 0, 1, 0, 0, 1, 0, 0, 1, 0, 0, 1};
+  mesh->indices = {0, 1, 2, 0, 2, 3};
+  TriangleMesh::Part plain, blue;
+  plain.firstIndex = 0, plain.indexCount = 3;
+  blue.firstIndex = 3, blue.indexCount = 3;
+  blue.colour = std::array<float, 4>{0, 0, 1, 1};
+  mesh->parts = {plain, blue};
+  mesh->high = {1, 1, 0};
+  mesh->source = "/meshes/square.stl";
+  return mesh;
+}
+
+PlacedSurface meshSurface(const std::shared_ptr<const TriangleMesh>& mesh, const double matrix[16],
+                          bool meshColours) {
+  PlacedSurface s = surface(SurfaceShape::Mesh, 0, 0, 0, 20, matrix);
+  s.mesh = mesh;
+  s.meshColours = meshColours;
+  return s;
+}
+
+TEST(GltfDocument, TriangleMeshIsWrittenOnceAndInstanced) {
+  const auto square = twoPartSquare();
+  const double scaled[16] = {2, 0, 0, 0, 0, 3, 0, 0, 0, 0, 4, 0, 5, 6, 7, 1};
+  const std::vector<PlacedSurface> parts = {meshSurface(square, kIdentity, false),
+                                            meshSurface(square, scaled, false),
+                                            meshSurface(square, scaled, true)};
+  const Document d = written(sceneOf(parts));
+  const std::vector<gltftest::MeshPlacement> placed = gltftest::meshPlacements(d);
+  ASSERT_EQ(placed.size(), 3u);
+  EXPECT_EQ(placed[0].mesh, placed[1].mesh);  // same mesh, same colours: one glTF mesh
+  EXPECT_NE(placed[1].mesh, placed[2].mesh);  // the file's colours: another over the same data
+  EXPECT_EQ(d.meshes.size(), 2u);
+  std::set<int> positionAccessors;
+  for (const tinygltf::Mesh& mesh : d.meshes) {
+    ASSERT_EQ(mesh.primitives.size(), 2u);  // a primitive per part
+    EXPECT_EQ(mesh.name, "mesh square.stl");
+    for (const tinygltf::Primitive& primitive : mesh.primitives)
+      positionAccessors.insert(primitive.attributes.at("POSITION"));
+  }
+  EXPECT_EQ(positionAccessors.size(), 1u);
+  EXPECT_EQ(gltftest::values(d, *positionAccessors.begin()), std::vector<double>(
+                                                                 square->positions.begin(),
+                                                                 square->positions.end()));
+  const tinygltf::Mesh& ownColours = d.meshes.at(placed[2].mesh);
+  EXPECT_EQ(gltftest::values(d, ownColours.primitives[1].indices), (std::vector<double>{0, 2, 3}));
+  const auto baseColour = [&](const tinygltf::Primitive& p) {
+    return d.materials.at(p.material).pbrMetallicRoughness.baseColorFactor;
+  };
+  EXPECT_EQ(baseColour(ownColours.primitives[1])[0], 0);  // the part's own blue
+  EXPECT_EQ(baseColour(ownColours.primitives[1])[2], 1);
+  EXPECT_EQ(baseColour(ownColours.primitives[0]), baseColour(d.meshes.at(placed[0].mesh).primitives[1]));
+  for (int k = 0; k < 16; ++k) {
+    EXPECT_NEAR(placed[0].world[k], kIdentity[k], kMatrixTolerance);
+    EXPECT_NEAR(placed[1].world[k], scaled[k], kMatrixTolerance);
+  }
+}
+
+}  // namespace
