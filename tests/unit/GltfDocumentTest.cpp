@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "GltfTestReader.h"
+#include "MeshFixtures.h"
 #include "ScratchDir.h"
 #include "core/GltfDocument.h"
 #include "core/GltfTransform.h"
@@ -488,22 +489,6 @@ TEST(GltfDocument, GlbChunksAreAlignedAndSized) {
 
 namespace {
 
-// A unit square in z = 0 as two triangles, each its own part; the second has a colour.
-std::shared_ptr<const TriangleMesh> twoPartSquare() {
-  auto mesh = std::make_shared<TriangleMesh>();
-  mesh->positions = {0, 0, 0, 1, 0, 0, 1, 1, 0, 0, 1, 0};
-  mesh->normals = {0, 0, 1, 0, 0, 1, 0, 0, 1, 0, 0, 1};
-  mesh->indices = {0, 1, 2, 0, 2, 3};
-  TriangleMesh::Part plain, blue;
-  plain.firstIndex = 0, plain.indexCount = 3;
-  blue.firstIndex = 3, blue.indexCount = 3;
-  blue.colour = std::array<float, 4>{0, 0, 1, 1};
-  mesh->parts = {plain, blue};
-  mesh->high = {1, 1, 0};
-  mesh->source = "/meshes/square.stl";
-  return mesh;
-}
-
 PlacedSurface meshSurface(const std::shared_ptr<const TriangleMesh>& mesh, const double matrix[16],
                           bool meshColours) {
   PlacedSurface s = surface(SurfaceShape::Mesh, 0, 0, 0, 20, matrix);
@@ -513,7 +498,7 @@ PlacedSurface meshSurface(const std::shared_ptr<const TriangleMesh>& mesh, const
 }
 
 TEST(GltfDocument, TriangleMeshIsWrittenOnceAndInstanced) {
-  const auto square = twoPartSquare();
+  const auto square = MeshFixtures::twoPartSquare();
   const double scaled[16] = {2, 0, 0, 0, 0, 3, 0, 0, 0, 0, 4, 0, 5, 6, 7, 1};
   const std::vector<PlacedSurface> parts = {meshSurface(square, kIdentity, false),
                                             meshSurface(square, scaled, false),

@@ -2,8 +2,11 @@
 
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
+
+#include "model/TriangleMesh.h"
 
 // Small mesh files written by the tests themselves, one shape in several formats.
 namespace MeshFixtures {
@@ -83,6 +86,23 @@ inline std::string triangleDae(const std::string& upAxis) {
   <scene><instance_visual_scene url="#scene"/></scene>
 </COLLADA>
 )";
+}
+
+// A unit square in z = 0 facing +z as two triangles, each its own part; the second part,
+// the triangle over (0,0), (1,1), (0,1), has a blue of its own.
+inline std::shared_ptr<const TriangleMesh> twoPartSquare() {
+  auto mesh = std::make_shared<TriangleMesh>();
+  mesh->positions = {0, 0, 0, 1, 0, 0, 1, 1, 0, 0, 1, 0};
+  mesh->normals = {0, 0, 1, 0, 0, 1, 0, 0, 1, 0, 0, 1};
+  mesh->indices = {0, 1, 2, 0, 2, 3};
+  TriangleMesh::Part plain, blue;
+  plain.firstIndex = 0, plain.indexCount = 3;
+  blue.firstIndex = 3, blue.indexCount = 3;
+  blue.colour = std::array<float, 4>{0, 0, 1, 1};
+  mesh->parts = {plain, blue};
+  mesh->high = {1, 1, 0};
+  mesh->source = "/meshes/square.stl";
+  return mesh;
 }
 
 }  // namespace MeshFixtures
