@@ -166,8 +166,13 @@ class Flattener {
   void materialOf(unsigned index, TriangleMesh::Part& part) {
     if (index >= scene_.mNumMaterials) return;
     const aiMaterial& material = *scene_.mMaterials[index];
+    // assimp gives a file without materials (STL, OBJ without MTL) a grey of its own: that
+    // is no colour of the file's.
+    aiString name;
+    const bool own = material.Get(AI_MATKEY_NAME, name) != AI_SUCCESS ||
+                     std::string(name.C_Str()) != AI_DEFAULT_MATERIAL_NAME;
     aiColor4D diffuse;
-    if (material.Get(AI_MATKEY_COLOR_DIFFUSE, diffuse) == AI_SUCCESS) {
+    if (own && material.Get(AI_MATKEY_COLOR_DIFFUSE, diffuse) == AI_SUCCESS) {
       float opacity = 1;
       material.Get(AI_MATKEY_OPACITY, opacity);
       part.colour = std::array<float, 4>{diffuse.r, diffuse.g, diffuse.b,

@@ -79,6 +79,11 @@ TEST(MeshLoader, TakesTheMaterialColoursAndTexturesOfTheFile) {
   EXPECT_EQ(obj.parts[blue].texture, dir.file("blue.png"));
   EXPECT_TRUE(obj.hasTexCoords());
 
+  ScratchDir::write(dir.file("tetra.stl"), MeshFixtures::binaryStl());
+  for (const TriangleMesh::Part& part : MeshLoader::load(dir.file("tetra.stl")).parts) {
+    EXPECT_FALSE(part.colour.has_value()) << "an STL has no colours";
+  }
+
   ScratchDir::write(dir.file("tri.dae"), MeshFixtures::triangleDae("Z_UP"));
   const TriangleMesh dae = MeshLoader::load(dir.file("tri.dae"));
   ASSERT_EQ(dae.parts.size(), 1u);
