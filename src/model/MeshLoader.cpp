@@ -10,7 +10,10 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <map>
+#include <iterator>
+#include <limits>
+
+#include "model/ColladaLoop.h"
 
 namespace MeshLoader {
 namespace {
@@ -45,10 +48,6 @@ void checkBinaryStlCount(const std::string& path, std::uintmax_t fileBytes) {
                               std::to_string((fileBytes - std::min<std::uintmax_t>(fileBytes, 84)) / 50));
   }
 }
-
-struct Matrix {
-  float m[4][4];  // row-major, applied to column vectors, as assimp's aiMatrix4x4
-};
 
 bool finite(const aiVector3D& v) {
   return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
@@ -209,6 +208,12 @@ TriangleMesh load(const std::string& path) {
   if (!std::ifstream(path, std::ios::binary)) throw MeshError(path, "cannot be opened");
   const std::string extension = lowerExtension(path);
   if (extension == ".stl") checkBinaryStlCount(path, bytes);
+  if (extension == ".dae") {
+    std::ifstream in(path, std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string node = colladaNodeLoop(text);
+    if (!node.empty()) throw MeshError(path, "its node " + node + " instances itself in a loop");
+  }
 
   Assimp::Importer importer;
   importer.SetPropertyFloat(AI_CONFIG_PP_GSN_MAX_SMOOTHING_ANGLE, static_cast<float>(kCreaseDegrees));

@@ -88,6 +88,16 @@ inline std::string triangleDae(const std::string& upAxis) {
 )";
 }
 
+// The triangle's file with its node instancing a node that instances itself.
+inline std::string loopingDae() {
+  std::string text = triangleDae("Z_UP");
+  text.replace(text.find("<library_visual_scenes>"), 0,
+               "<library_nodes><node id=\"loop\"><instance_geometry url=\"#tri\"/>"
+               "<node><instance_node url=\"#loop\"/></node></node></library_nodes>\n");
+  text.replace(text.find("<node id=\"n\">"), 14, "<node id=\"n\"><instance_node url=\"#loop\"/>");
+  return text;
+}
+
 // A unit square in z = 0 facing +z as two triangles, each its own part; the second part,
 // the triangle over (0,0), (1,1), (0,1), has a blue of its own.
 inline std::shared_ptr<const TriangleMesh> twoPartSquare() {

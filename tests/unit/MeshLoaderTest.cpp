@@ -148,6 +148,8 @@ INSTANTIATE_TEST_SUITE_P(
                     "truncated binary STL"},
         RefusedCase{"FiftyMillionTriangles", "huge.stl", MeshFixtures::binaryStl(1, 50'000'000),
                     "more than the 8000000"},
+        RefusedCase{"DaeInstancingItself", "loop.dae", MeshFixtures::loopingDae(),
+                    "its node loop instances itself in a loop"},
         RefusedCase{"NotAMesh", "noise.obj", "this is not a mesh\n", "assimp cannot read it"},
         RefusedCase{"UnknownFormat", "noise.xyzzy", "\x01\x02\x03", "assimp cannot read it"}),
     [](const testing::TestParamInfo<RefusedCase>& info) { return info.param.name; });
