@@ -16,15 +16,22 @@ out="$root/build-fuzz"
 cxx=${CXX_FUZZ:-clang++}
 mkdir -p "$out/artifacts"
 
-# build_fuzzer NAME SOURCE...: compiles the target and the sources it reads (paths from
-# the project's root) into build-fuzz/NAME-fuzz.
+# build_fuzzer NAME SOURCE... [-lLIBRARY...]: compiles the target and the sources it reads
+# (paths from the project's root) into build-fuzz/NAME-fuzz, linking the libraries named.
 build_fuzzer() {
   local name=$1
   shift
+  local sources=() libraries=()
+  for argument in "$@"; do
+    case $argument in
+      -l*) libraries+=("$argument") ;;
+      *) sources+=("$root/$argument") ;;
+    esac
+  done
   echo "== Building the $name fuzzer"
   "$cxx" -std=c++17 -g -O1 -fno-omit-frame-pointer \
     -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined \
-    -I "$root/src" "${@/#/$root/}" -o "$out/$name-fuzz"
+    -I "$root/src" "${sources[@]}" "${libraries[@]}" -o "$out/$name-fuzz"
 }
 
 # run_fuzzer NAME SEED_FOLDER [libFuzzer options]: fuzzes a copy of the seeds, since
@@ -50,7 +57,7 @@ run_fuzzer position-file fuzz/corpus
 # The scene reader and the tracer's shapes, hierarchy, camera and shading are pure
 # computation too.
 build_fuzzer scene-file fuzz/SceneReaderFuzz.cpp src/core/SceneReader.cpp src/trace/Bvh.cpp \
-  src/trace/Primitive.cpp src/trace/RayShader.cpp src/trace/TraceCamera.cpp \
+  src/trace/Primitive.cpp src/trace/MeshBvh.cpp src/trace/RayShader.cpp src/trace/TraceCamera.cpp \
   src/trace/TraceScene.cpp src/trace/UnitShapes.cpp
 run_fuzzer scene-file fuzz/scene-corpus -max_len=8192
 
@@ -60,3 +67,10 @@ build_fuzzer animation-file fuzz/AnimationFileFuzz.cpp src/core/AnimationFile.cp
   src/core/ControlNames.cpp src/core/Controls.cpp src/core/ControlSpec.cpp src/core/Pose.cpp \
   src/core/Files.cpp
 run_fuzzer animation-file fuzz/animation-corpus -max_len=8192
+
+# Mesh files through assimp (Debian's shared build, not instrumented) and our conversion;
+# the sanitizers watch our side.
+build_fuzzer mesh-file fuzz/MeshLoaderFuzz.cpp src/model/MeshLoader.cpp src/model/ColladaLoop.cpp \
+  -lassimp
+LSAN_OPTIONS=suppressions=$root/fuzz/assimp-leaks.supp run_fuzzer mesh-file fuzz/mesh-corpus \
+  -max_len=4096
