@@ -8,6 +8,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -53,6 +54,45 @@ bool finite(const aiVector3D& v) {
   return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
 }
 
+// For each vertex of the mesh, the first vertex equal to it in every bit of its position,
+// normal and texture coordinates: an STL repeats each corner for every triangle on it.
+// (assimp's own joining step does this by sorting in space, several times slower.)
+std::vector<std::uint32_t> firstOfEqualVertices(const aiMesh& mesh) {
+  const unsigned count = mesh.mNumVertices;
+  const bool texCoords = mesh.HasTextureCoords(0);
+  const auto bitsOf = [&](unsigned v, std::uint32_t out[8]) {
+    std::memcpy(out, &mesh.mVertices[v], 12);
+    if (mesh.mNormals) std::memcpy(out + 3, &mesh.mNormals[v], 12);
+    else std::memset(out + 3, 0, 12);
+    if (texCoords) std::memcpy(out + 6, &mesh.mTextureCoords[0][v], 8);
+    else std::memset(out + 6, 0, 8);
+  };
+  // Open addressing over a table at most half full; slots hold vertex numbers.
+  std::size_t size = 16;
+  while (size < 2 * std::size_t{count}) size *= 2;
+  constexpr std::uint32_t kEmpty = std::numeric_limits<std::uint32_t>::max();
+  std::vector<std::uint32_t> table(size, kEmpty), first(count);
+  std::uint32_t bits[8], other[8];
+  for (unsigned v = 0; v < count; ++v) {
+    bitsOf(v, bits);
+    std::uint64_t hash = 1469598103934665603ull;  // FNV-1a over the eight words
+    for (const std::uint32_t word : bits) hash = (hash ^ word) * 1099511628211ull;
+    for (std::size_t slot = hash & (size - 1);; slot = (slot + 1) & (size - 1)) {
+      if (table[slot] == kEmpty) {
+        table[slot] = v;
+        first[v] = v;
+        break;
+      }
+      bitsOf(table[slot], other);
+      if (std::memcmp(bits, other, sizeof bits) == 0) {
+        first[v] = table[slot];
+        break;
+      }
+    }
+  }
+  return first;
+}
+
 class Flattener {
  public:
   Flattener(const aiScene& scene, const std::string& path) : scene_(scene), path_(path) {}
@@ -94,8 +134,7 @@ class Flattener {
  private:
   void addMesh(const aiMesh& source, const aiMatrix4x4& placement) {
     if (!(source.mPrimitiveTypes & aiPrimitiveType_TRIANGLE) || !source.mVertices) return;
-    const std::size_t base = mesh_.vertexCount();
-    if (base + source.mNumVertices > std::numeric_limits<std::uint32_t>::max()) {
+    if (mesh_.vertexCount() + source.mNumVertices > std::numeric_limits<std::uint32_t>::max()) {
       throw MeshError(path_, "has too many vertices");
     }
     // Normals go through the inverse transpose, so a mirrored or squashed node stays lit right.
@@ -103,7 +142,15 @@ class Flattener {
     normalMatrix.Inverse().Transpose();
     const bool hasTexCoords = source.HasTextureCoords(0);
     anyTexCoords_ = anyTexCoords_ || hasTexCoords;
+    // Each distinct vertex once: the new index of every source vertex.
+    const std::vector<std::uint32_t> first = firstOfEqualVertices(source);
+    std::vector<std::uint32_t> index(source.mNumVertices);
     for (unsigned v = 0; v < source.mNumVertices; ++v) {
+      if (first[v] != v) {
+        index[v] = index[first[v]];
+        continue;
+      }
+      index[v] = static_cast<std::uint32_t>(mesh_.vertexCount());
       const aiVector3D p = placement * source.mVertices[v];
       mesh_.positions.insert(mesh_.positions.end(), {p.x, p.y, p.z});
       aiVector3D n = source.mNormals ? normalMatrix * source.mNormals[v] : aiVector3D();
@@ -126,8 +173,8 @@ class Flattener {
                  finite(source.mVertices[face.mIndices[k]]);
       }
       if (!usable) continue;
-      const std::uint32_t a = base + face.mIndices[0], b = base + face.mIndices[1],
-                          c = base + face.mIndices[2];
+      const std::uint32_t a = index[face.mIndices[0]], b = index[face.mIndices[1]],
+                          c = index[face.mIndices[2]];
       mesh_.indices.insert(mesh_.indices.end(), {a, b, c});
       repairNormals(a, b, c);
       if (mesh_.triangleCount() > kMaxTriangles) {
@@ -220,9 +267,8 @@ TriangleMesh load(const std::string& path) {
   // Points and lines are not drawn: assimp drops them after sorting by primitive type.
   importer.SetPropertyInteger(AI_CONFIG_PP_SBP_REMOVE, aiPrimitiveType_POINT | aiPrimitiveType_LINE);
   const aiScene* scene = importer.ReadFile(
-      path, aiProcess_Triangulate | aiProcess_GenSmoothNormals | aiProcess_JoinIdenticalVertices |
-                aiProcess_SortByPType | aiProcess_FindInvalidData |
-                aiProcess_ValidateDataStructure);
+      path, aiProcess_Triangulate | aiProcess_GenSmoothNormals | aiProcess_SortByPType |
+                aiProcess_FindInvalidData | aiProcess_ValidateDataStructure);
   if (!scene || !scene->mRootNode || (scene->mFlags & AI_SCENE_FLAGS_INCOMPLETE)) {
     std::string reason = importer.GetErrorString();
     if (reason.empty()) reason = "unknown error";
