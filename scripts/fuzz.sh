@@ -17,22 +17,21 @@ cxx=${CXX_FUZZ:-clang++}
 mkdir -p "$out/artifacts"
 
 # build_fuzzer NAME SOURCE... [-lLIBRARY...]: compiles the target and the sources it reads
-# (paths from the project's root) into build-fuzz/NAME-fuzz, linking the system libraries
-# given.
+# (paths from the project's root) into build-fuzz/NAME-fuzz, linking the libraries named.
 build_fuzzer() {
   local name=$1
   shift
-  local inputs=()
-  for input in "$@"; do
-    case $input in
-      -l*) inputs+=("$input") ;;
-      *) inputs+=("$root/$input") ;;
+  local sources=() libraries=()
+  for argument in "$@"; do
+    case $argument in
+      -l*) libraries+=("$argument") ;;
+      *) sources+=("$root/$argument") ;;
     esac
   done
   echo "== Building the $name fuzzer"
   "$cxx" -std=c++17 -g -O1 -fno-omit-frame-pointer \
     -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined \
-    -I "$root/src" "${inputs[@]}" -o "$out/$name-fuzz"
+    -I "$root/src" "${sources[@]}" "${libraries[@]}" -o "$out/$name-fuzz"
 }
 
 # run_fuzzer NAME SEED_FOLDER [libFuzzer options]: fuzzes a copy of the seeds, since
@@ -58,7 +57,7 @@ run_fuzzer position-file fuzz/corpus
 # The scene reader and the tracer's shapes, hierarchy, camera and shading are pure
 # computation too.
 build_fuzzer scene-file fuzz/SceneReaderFuzz.cpp src/core/SceneReader.cpp src/trace/Bvh.cpp \
-  src/trace/Primitive.cpp src/trace/RayShader.cpp src/trace/TraceCamera.cpp \
+  src/trace/Primitive.cpp src/trace/MeshBvh.cpp src/trace/RayShader.cpp src/trace/TraceCamera.cpp \
   src/trace/TraceScene.cpp src/trace/UnitShapes.cpp
 run_fuzzer scene-file fuzz/scene-corpus -max_len=8192
 
@@ -73,3 +72,10 @@ run_fuzzer animation-file fuzz/animation-corpus -max_len=8192
 build_fuzzer urdf-file fuzz/UrdfReaderFuzz.cpp src/model/UrdfReader.cpp \
   src/model/UrdfControls.cpp src/model/RigidTransform.cpp -ltinyxml2
 run_fuzzer urdf-file fuzz/urdf-corpus -max_len=8192
+
+# Mesh files through assimp (Debian's shared build, not instrumented) and our conversion;
+# the sanitizers watch our side.
+build_fuzzer mesh-file fuzz/MeshLoaderFuzz.cpp src/model/MeshLoader.cpp src/model/ColladaLoop.cpp \
+  -lassimp
+LSAN_OPTIONS=suppressions=$root/fuzz/assimp-leaks.supp run_fuzzer mesh-file fuzz/mesh-corpus \
+  -max_len=4096

@@ -124,6 +124,8 @@ std::vector<MeshVertex> drawnTriangles(const PlacedSurface& surface, bool& textu
       }
       break;
     }
+    case SurfaceShape::Mesh:  // its own accessors: see Builder::triangleMeshFor
+      break;
   }
   return out;
 }
@@ -219,6 +221,7 @@ class Builder {
   int materialFor(const PlacedSurface& surface, bool textured);
   int textureFor(const std::string& name);
   int meshFor(const PlacedSurface& surface);
+  int triangleMeshFor(const PlacedSurface& surface);
   int addNode(const NodeTransform& t, const std::string& name);
   void addLights(std::vector<int>& roots);
   void addCamera(std::vector<int>& roots);
@@ -233,6 +236,10 @@ class Builder {
   std::map<MaterialKey, int> materialIndex;
   std::map<std::string, int> textureIndex;
   std::map<std::pair<SurfaceKey, int>, int> meshIndex;
+  // A triangle mesh's accessors, once per mesh; its glTF meshes, once per set of materials.
+  std::map<const TriangleMesh*, GeometryAccessors> triangleGeometries;
+  std::map<const TriangleMesh*, std::vector<int>> partIndices;  // an accessor per part
+  std::map<std::pair<const TriangleMesh*, std::vector<int>>, int> triangleMeshIndex;
   std::string error;
 };
 
@@ -389,7 +396,64 @@ int Builder::materialFor(const PlacedSurface& surface, bool textured) {
   return materialIndex[key] = static_cast<int>(model->materials.size()) - 1;
 }
 
+// A TriangleMesh as one glTF mesh, a primitive per part, sharing its vertex accessors with
+// every other visual of the mesh; visuals whose colours differ get meshes of their own over
+// the same accessors.
+int Builder::triangleMeshFor(const PlacedSurface& surface) {
+  const TriangleMesh* triangles = surface.mesh.get();
+  if (!triangles || triangles->indices.empty()) return -1;
+  const bool textured = triangles->hasTexCoords();
+  std::vector<int> materials;
+  for (const TriangleMesh::Part& part : triangles->parts) {
+    PlacedSurface coloured = surface;
+    const std::array<float, 3> diffuse = meshPartDiffuse(surface, part);
+    std::copy(diffuse.begin(), diffuse.end(), coloured.diffuse);
+    materials.push_back(materialFor(coloured, textured));
+  }
+  const auto key = std::make_pair(triangles, materials);
+  const auto found = triangleMeshIndex.find(key);
+  if (found != triangleMeshIndex.end()) return found->second;
+
+  if (!triangleGeometries.count(triangles)) {
+    GeometryAccessors& accessors = triangleGeometries[triangles];
+    const int vertexData = TINYGLTF_TARGET_ARRAY_BUFFER;
+    accessors.position =
+        floatAccessor(triangles->positions, 3, TINYGLTF_TYPE_VEC3, vertexData, true);
+    accessors.normal = floatAccessor(triangles->normals, 3, TINYGLTF_TYPE_VEC3, vertexData, false);
+    if (textured) {
+      accessors.texCoord =
+          floatAccessor(triangles->texCoords, 2, TINYGLTF_TYPE_VEC2, vertexData, false);
+    }
+    const int view = addBufferView(triangles->indices.data(), triangles->indices.size() * 4,
+                                   TINYGLTF_TARGET_ELEMENT_ARRAY_BUFFER);
+    std::vector<int>& parts = partIndices[triangles];
+    for (const TriangleMesh::Part& part : triangles->parts) {
+      const int accessor = addAccessor(view, TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT,
+                                       part.indexCount, TINYGLTF_TYPE_SCALAR);
+      model->accessors[accessor].byteOffset = std::size_t{part.firstIndex} * 4;
+      parts.push_back(accessor);
+    }
+  }
+  const GeometryAccessors& geometry = triangleGeometries[triangles];
+  tinygltf::Mesh mesh;
+  const std::string file = triangles->source.substr(triangles->source.find_last_of('/') + 1);
+  mesh.name = "mesh " + (file.empty() ? std::to_string(triangleMeshIndex.size()) : file);
+  for (std::size_t i = 0; i < triangles->parts.size(); ++i) {
+    tinygltf::Primitive primitive;
+    primitive.attributes["POSITION"] = geometry.position;
+    primitive.attributes["NORMAL"] = geometry.normal;
+    if (textured) primitive.attributes["TEXCOORD_0"] = geometry.texCoord;
+    primitive.indices = partIndices[triangles][i];
+    primitive.material = materials[i];
+    primitive.mode = TINYGLTF_MODE_TRIANGLES;
+    mesh.primitives.push_back(std::move(primitive));
+  }
+  model->meshes.push_back(std::move(mesh));
+  return triangleMeshIndex[key] = static_cast<int>(model->meshes.size()) - 1;
+}
+
 int Builder::meshFor(const PlacedSurface& surface) {
+  if (surface.shape == SurfaceShape::Mesh) return triangleMeshFor(surface);
   const GeometryAccessors geometry = geometryFor(surface);
   if (geometry.indices < 0) return -1;
   const int material = materialFor(surface, geometry.textured);
@@ -409,6 +473,8 @@ int Builder::meshFor(const PlacedSurface& surface) {
       break;
     case SurfaceShape::Cylinder:
       std::snprintf(name, sizeof name, "cylinder %g %g %g", s[0], s[1], s[2]);
+      break;
+    case SurfaceShape::Mesh:  // see triangleMeshFor
       break;
   }
   tinygltf::Primitive primitive;
@@ -636,7 +702,7 @@ bool sameParts(const PlacedSurface& a, const PlacedSurface& b) {
   return surfaceKey(a) == surfaceKey(b) && std::equal(a.diffuse, a.diffuse + 3, b.diffuse) &&
          std::equal(a.emission, a.emission + 3, b.emission) && a.specular == b.specular &&
          a.shininess == b.shininess && a.texture == b.texture && a.name == b.name &&
-         a.link == b.link;
+         a.mesh == b.mesh && a.meshColours == b.meshColours && a.link == b.link;
 }
 
 bool Builder::build(tinygltf::Model& out, std::string& failure) {

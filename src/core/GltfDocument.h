@@ -14,6 +14,9 @@
 // it draws, carrying its placement (split in two where it has shear, see
 // core/GltfTransform.h; the inner node is named NAME.shape). Several frames become one
 // animation sampled per frame with STEP interpolation, as the modeler shows the walk.
+// A triangle mesh (SurfaceShape::Mesh) is written once: its vertices and a run of indices
+// per part, one glTF mesh with a primitive per part, instanced by the node of every
+// surface that draws it with the same colours.
 //
 // False with a reason when the scene cannot be written: no frame, frames whose parts differ,
 // or a number that is not finite.

@@ -13,6 +13,7 @@ std::array<double, 12> unitShapePlacement(const PlacedSurface& surface) {
       }
       break;
     case SurfaceShape::Cylinder:
+    case SurfaceShape::Mesh:
       break;
   }
   // Row r of the column-major matrix holds values r, r + 4, r + 8 and r + 12.
@@ -26,4 +27,9 @@ std::array<double, 12> unitShapePlacement(const PlacedSurface& surface) {
         m[row + 12] + m[row] * offset[0] + m[row + 4] * offset[1] + m[row + 8] * offset[2];
   }
   return placement;
+}
+
+std::array<float, 3> meshPartDiffuse(const PlacedSurface& surface, const TriangleMesh::Part& part) {
+  if (surface.meshColours && part.colour) return {(*part.colour)[0], (*part.colour)[1], (*part.colour)[2]};
+  return {surface.diffuse[0], surface.diffuse[1], surface.diffuse[2]};
 }

@@ -80,3 +80,8 @@ std::string materialBlock(const float diffuse[4], const float ambient[4], const 
       {diffuse[0], diffuse[1], diffuse[2], ambient[0], ambient[1], ambient[2], specular[0],
        specular[1], specular[2], shininess});
 }
+
+std::string noTrianglesMessage(const std::string& partName) {
+  return "the scene file has no triangles: " + (partName.empty() ? std::string("the model") : partName) +
+         " is a mesh; write a .png or .glb, or trace with --engine trace, instead";
+}

@@ -28,3 +28,7 @@ std::string materialBlock(const float diffuse[4], const float ambient[4], const 
 extern const char* const kSphereClosing;
 extern const char* const kBoxClosing;
 extern const char* const kConeClosing;
+
+// Why a pass that draws a mesh (named by its part) writes no scene file: the file has no
+// triangles. One line, for the programs' standard error and the modeler's alert.
+std::string noTrianglesMessage(const std::string& partName);

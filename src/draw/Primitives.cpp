@@ -7,6 +7,7 @@
 #include "draw/DrawState.h"
 #include "draw/GeometryCache.h"
 #include "draw/GluSurface.h"
+#include "draw/MeshBuffers.h"
 #include "draw/SceneSink.h"
 #include "core/SurfaceMesh.h"
 
@@ -105,4 +106,22 @@ void cylinder(double height, double bottomRadius, double topRadius) {
       drawSurface(Surface::DiskOutside, topRadius, 0, 0);  // normals +z
     });
   }
+}
+
+void mesh(const std::shared_ptr<const TriangleMesh>& triangles, bool meshColours) {
+  applyDrawMode();
+  if (sendMeshToSceneSink(triangles, meshColours)) return;
+  const DrawState& state = DrawState::current();
+  // A part's own colour is set as setDiffuseMaterial would and put back after the mesh.
+  glPushAttrib(GL_LIGHTING_BIT | GL_CURRENT_BIT);
+  MeshBuffers::draw(triangles, [&](const TriangleMesh::Part& part) {
+    const float* colour = part.colour && meshColours ? part.colour->data() : state.diffuse;
+    const float rgba[4] = {colour[0], colour[1], colour[2], 1};
+    if (state.mode == Normal) {
+      glMaterialfv(GL_FRONT_AND_BACK, GL_DIFFUSE, rgba);
+    } else {
+      glColor3fv(rgba);
+    }
+  });
+  glPopAttrib();
 }

@@ -1,6 +1,10 @@
 #pragma once
 
-// The model's three solids. Each applies the draw mode, then either draws at the current
+#include <memory>
+
+struct TriangleMesh;
+
+// The model's three solids and triangle meshes. Each applies the draw mode, then either draws at the current
 // origin with the quality's tessellation or, while DrawState's scene sink is set (the scene
 // file's writer or a collector), hands the sink its surface.
 // Lengths are in the frame of the current modelview matrix.
@@ -11,3 +15,8 @@ void sphere(double radius);
 void box(double sizeX, double sizeY, double sizeZ);
 // Along +z from z = 0 to z = height; a radius of 0 gives a pointed end without a cap.
 void cylinder(double height, double bottomRadius, double topRadius);
+// The mesh's triangles in the current frame (scale it with the modelview matrix). Every
+// part takes the current material, or, with meshColours, a part with a colour of its own
+// (the mesh file's material) takes that one. Drawn from buffers kept per mesh and context
+// (see MeshBuffers), the same at every quality.
+void mesh(const std::shared_ptr<const TriangleMesh>& triangles, bool meshColours);

@@ -28,6 +28,11 @@ RayFileSink& rayFileSink() {
   return *sink;
 }
 
+std::string& refusal() {
+  static auto* message = new std::string();  // used until exit
+  return *message;
+}
+
 void bailOutWithoutFile() {
   std::fprintf(stderr, "No .ray file opened for writing, bailing out.\n");
   std::exit(-1);
@@ -45,6 +50,7 @@ bool beginRayExport(const char* path, bool warn) {
   state.rayFile = file;
   state.rayPath = path;
   state.rayWriteFailed = false;
+  refusal().clear();
   state.sceneSink = &rayFileSink();
   state.writeScene(sceneHeader());
   return true;
@@ -55,7 +61,7 @@ bool endRayExport() {
   if (!state.rayFile) return true;
   const bool flushed = std::fflush(state.rayFile) == 0;
   const bool closed = std::fclose(state.rayFile) == 0;
-  const bool complete = flushed && closed && !state.rayWriteFailed;
+  const bool complete = flushed && closed && !state.rayWriteFailed && refusal().empty();
   if (!complete) removeIncompleteFile(state.rayPath);
   state.rayFile = nullptr;
   state.rayPath.clear();
@@ -64,9 +70,15 @@ bool endRayExport() {
   return complete;
 }
 
+const std::string& rayExportRefusal() { return refusal(); }
+
 void writeRayGroup(const PlacedSurface& surface) {
   DrawState& state = DrawState::current();
   if (!state.rayFile) bailOutWithoutFile();
+  if (surface.shape == SurfaceShape::Mesh) {
+    if (refusal().empty()) refusal() = noTrianglesMessage(surface.name);
+    return;
+  }
   state.writeScene(transformOpening(surface.matrix));
   const double* s = surface.sizes;
   switch (surface.shape) {
@@ -78,6 +90,8 @@ void writeRayGroup(const PlacedSurface& surface) {
       break;
     case SurfaceShape::Cylinder:
       state.writeScene(coneShape(s[0], s[1], s[2]));
+      break;
+    case SurfaceShape::Mesh:  // refused above
       break;
   }
   // Specular and shininess are the scene file's own constants, not what OpenGL lit with.
@@ -91,6 +105,8 @@ void writeRayGroup(const PlacedSurface& surface) {
       break;
     case SurfaceShape::Cylinder:
       state.writeScene(kConeClosing);
+      break;
+    case SurfaceShape::Mesh:
       break;
   }
 }

@@ -44,15 +44,15 @@ void ambientLight(float out[3]) {
 
 }  // namespace
 
-bool sendToSceneSink(SurfaceShape shape, double a, double b, double c) {
+namespace {
+
+// Hands the sink the surface with the pass's material, texture and part name filled in.
+bool sendSurface(PlacedSurface& surface) {
   DrawState& state = DrawState::current();
   SceneSink* sink = state.sceneSink;
   if (!sink) return false;
   if (sink->wantsLights()) sink->setLights(enabledLights());
 
-  PlacedSurface surface;
-  surface.shape = shape;
-  surface.sizes[0] = a, surface.sizes[1] = b, surface.sizes[2] = c;
   surface.slices = slicesFor(state.quality);
   glGetDoublev(GL_MODELVIEW_MATRIX, surface.matrix);
   std::copy(state.diffuse, state.diffuse + 3, surface.diffuse);
@@ -70,6 +70,25 @@ bool sendToSceneSink(SurfaceShape shape, double a, double b, double c) {
   surface.name = state.partName();
   sink->addSurface(surface);
   return true;
+}
+
+}  // namespace
+
+bool sendToSceneSink(SurfaceShape shape, double a, double b, double c) {
+  if (!DrawState::current().sceneSink) return false;
+  PlacedSurface surface;
+  surface.shape = shape;
+  surface.sizes[0] = a, surface.sizes[1] = b, surface.sizes[2] = c;
+  return sendSurface(surface);
+}
+
+bool sendMeshToSceneSink(const std::shared_ptr<const TriangleMesh>& mesh, bool meshColours) {
+  if (!DrawState::current().sceneSink) return false;
+  PlacedSurface surface;
+  surface.shape = SurfaceShape::Mesh;
+  surface.mesh = mesh;
+  surface.meshColours = meshColours;
+  return sendSurface(surface);
 }
 
 void sendLinkToSceneSink(const std::string& name, const double matrix[16]) {

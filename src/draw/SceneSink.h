@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,8 @@ class SceneSink {
 // For the primitives: hands the surface to the sink and returns true, or returns false when
 // no sink is set. sizes as the primitive's arguments (see PlacedSurface).
 bool sendToSceneSink(SurfaceShape shape, double a, double b, double c);
+// The same for a mesh: a Mesh surface carrying it (see PlacedSurface::meshColours).
+bool sendMeshToSceneSink(const std::shared_ptr<const TriangleMesh>& mesh, bool meshColours);
 // For a robot's drawing: tells the sink, when one is set, that a link begins.
 void sendLinkToSceneSink(const std::string& name, const double matrix[16]);
 void sendLinkEndToSceneSink();

@@ -163,7 +163,9 @@ class FrameDrawer {
     draw(pose);
     if (!endRayExport()) {
       std::remove(temporary.c_str());
-      error = path + ": cannot write the whole scene file; the disk may be full";
+      error = rayExportRefusal().empty()
+                  ? path + ": cannot write the whole scene file; the disk may be full"
+                  : path + ": " + rayExportRefusal();
       return false;
     }
     return moveIntoPlace(temporary, path, error);
@@ -318,7 +320,8 @@ int renderFrames(const RenderOptions& options, const Model& model, const Pose& b
         case OutputKind::Scene:
           if (!drawer.writeScene(pose, path, error)) {
             report(error);
-            return ExitOutput;
+            // A model the scene file cannot hold is the input's fault, not the disk's.
+            return rayExportRefusal().empty() ? ExitOutput : ExitInput;
           }
           break;
         case OutputKind::Glb:

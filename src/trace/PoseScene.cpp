@@ -20,6 +20,17 @@ bool traceable(const std::array<double, 12>& m, const PlacedSurface& surface) {
   return surface.shape != SurfaceShape::Cylinder || surface.sizes[0] > 0;
 }
 
+SceneMaterial materialOf(const PlacedSurface& surface) {
+  SceneMaterial material;
+  for (int c = 0; c < 3; ++c) {
+    material.diffuse[c] = surface.diffuse[c];
+    material.ambient[c] = surface.emission[c];
+    material.specular[c] = surface.specular;
+  }
+  material.shininess = surface.shininess / 128;
+  return material;
+}
+
 }  // namespace
 
 PoseScene::PoseScene(const ExportScene& scene, const ExportFrame& frame)
@@ -30,7 +41,20 @@ PoseScene::PoseScene(const ExportScene& scene, const ExportFrame& frame)
     textures_.push_back(complete ? std::make_unique<MipmappedTexture>(image) : nullptr);
   }
   primitives_.reserve(frame.surfaces.size());
+  const auto textureOf = [&](const PlacedSurface& surface) -> const MipmappedTexture* {
+    const MipmappedTexture* texture = nullptr;
+    for (std::size_t i = 0; i < scene.textures.size(); ++i) {
+      if (!surface.texture.empty() && scene.textures[i].name == surface.texture) {
+        texture = textures_[i].get();
+      }
+    }
+    return texture;
+  };
   for (const PlacedSurface& surface : frame.surfaces) {
+    if (surface.shape == SurfaceShape::Mesh) {
+      addMesh(surface, textureOf(surface));
+      continue;
+    }
     SceneShape shape;
     shape.kind = surface.shape;
     shape.placement = unitShapePlacement(surface);
@@ -40,21 +64,30 @@ PoseScene::PoseScene(const ExportScene& scene, const ExportFrame& frame)
       shape.bottomRadius = surface.sizes[1];
       shape.topRadius = surface.sizes[2];
     }
-    for (int c = 0; c < 3; ++c) {
-      shape.material.diffuse[c] = surface.diffuse[c];
-      shape.material.ambient[c] = surface.emission[c];
-      shape.material.specular[c] = surface.specular;
-    }
-    shape.material.shininess = surface.shininess / 128;
+    shape.material = materialOf(surface);
     primitives_.emplace_back(shape);
     surfaces_.push_back(&surface);
-    const MipmappedTexture* texture = nullptr;
-    for (std::size_t i = 0; i < scene.textures.size(); ++i) {
-      if (!surface.texture.empty() && scene.textures[i].name == surface.texture) {
-        texture = textures_[i].get();
-      }
-    }
-    textureOf_.push_back(texture);
+    textureOf_.push_back(textureOf(surface));
   }
   bvh_ = std::make_unique<Bvh>(primitives_, BvhLayout::SurfaceArea);
+}
+
+void PoseScene::addMesh(const PlacedSurface& surface, const MipmappedTexture* texture) {
+  const std::array<double, 12> placement = unitShapePlacement(surface);
+  if (!surface.mesh || !traceable(placement, surface)) return;
+  const TriangleMesh& mesh = *surface.mesh;
+  auto& hierarchies = meshHierarchies_[&mesh];
+  if (hierarchies.empty()) {
+    for (const TriangleMesh::Part& part : mesh.parts) {
+      hierarchies.push_back(std::make_unique<MeshBvh>(mesh, part));
+    }
+  }
+  for (std::size_t i = 0; i < mesh.parts.size(); ++i) {
+    PlacedSurface& record = meshPartSurfaces_.emplace_back(surface);
+    const std::array<float, 3> diffuse = meshPartDiffuse(surface, mesh.parts[i]);
+    std::copy(diffuse.begin(), diffuse.end(), record.diffuse);
+    primitives_.emplace_back(placement, materialOf(record), *hierarchies[i]);
+    surfaces_.push_back(&record);
+    textureOf_.push_back(mesh.hasTexCoords() ? texture : nullptr);
+  }
 }

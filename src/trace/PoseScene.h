@@ -1,5 +1,7 @@
 #pragma once
 
+#include <deque>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -11,6 +13,8 @@
 // One collected frame of the draw pass made ready to trace as the modeler lights it: each
 // surface's analytic shape behind a bounding volume hierarchy, its record (material,
 // texture), the lights enabled when the insect was drawn, the camera and the textures.
+// A mesh surface is a primitive per part, each a triangle hierarchy of its own built once
+// per mesh (MeshBvh) and placed like the analytic shapes.
 class PoseScene {
  public:
   PoseScene(const ExportScene& scene, const ExportFrame& frame);
@@ -27,8 +31,13 @@ class PoseScene {
   const ExportCamera& camera() const { return camera_; }
 
  private:
+  void addMesh(const PlacedSurface& surface, const MipmappedTexture* texture);
+
   std::vector<Primitive> primitives_;
-  std::vector<const PlacedSurface*> surfaces_;  // into the frame given
+  std::vector<const PlacedSurface*> surfaces_;  // into the frame given or meshPartSurfaces_
+  // Per mesh, a hierarchy per part; and each mesh part's record with its own colour.
+  std::map<const TriangleMesh*, std::vector<std::unique_ptr<MeshBvh>>> meshHierarchies_;
+  std::deque<PlacedSurface> meshPartSurfaces_;
   std::vector<std::unique_ptr<MipmappedTexture>> textures_;  // the scene's, in its order
   std::vector<const MipmappedTexture*> textureOf_;           // into textures_
   std::unique_ptr<Bvh> bvh_;                    // refers to primitives_

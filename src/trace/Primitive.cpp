@@ -66,6 +66,23 @@ Primitive::Primitive(const SceneShape& shape)
   }
 }
 
+Primitive::Primitive(const std::array<double, 12>& placement, const SceneMaterial& material,
+                     const MeshBvh& mesh)
+    : kind_(SurfaceShape::Mesh),
+      worldToLocal_(invertAffine(placement)),
+      height_(0),
+      bottom_(0),
+      top_(0),
+      material_(material),
+      mesh_(&mesh) {
+  const Bounds& local = mesh.bounds();
+  for (int corner = 0; corner < 8; ++corner) {
+    bounds_.add(transformPoint(placement, Vec3(corner & 1 ? local.high.x : local.low.x,
+                                               corner & 2 ? local.high.y : local.low.y,
+                                               corner & 4 ? local.high.z : local.low.z)));
+  }
+}
+
 Vec3 Primitive::toLocalPoint(const Vec3& p) const { return transformPoint(worldToLocal_, p); }
 
 Vec3 Primitive::toLocalDirection(const Vec3& d) const {
@@ -83,6 +100,8 @@ bool Primitive::intersect(const Ray& ray, double tMin, double tMax, ShapeHit* hi
       return hitUnitBox(o, d, tMin, tMax, hit);
     case SurfaceShape::Cylinder:
       return hitCone(o, d, height_, bottom_, top_, tMin, tMax, hit);
+    case SurfaceShape::Mesh:
+      return mesh_->closestHit(o, d, tMin, tMax, hit);
   }
   return false;
 }
@@ -112,6 +131,11 @@ void Primitive::localTexture(const Vec3& p, int part, double* s, double* t) cons
         *t = 0.5 + p.y / (2 * radius);
       }
       break;
+    case SurfaceShape::Mesh: {
+      Vec3 unused;
+      mesh_->surfaceAt(p, part, &unused, s, t);
+      break;
+    }
   }
 }
 
@@ -133,6 +157,9 @@ Primitive::SurfacePoint Primitive::surfaceAt(const Ray& ray, const ShapeHit& hit
       break;
     case SurfaceShape::Cylinder:
       local = coneNormal(p, hit.part, height_, bottom_, top_);
+      break;
+    case SurfaceShape::Mesh:
+      mesh_->surfaceAt(p, hit.part, &local, &point.s, &point.t);
       break;
   }
   // Normals go back with the transpose of the world-to-local matrix.

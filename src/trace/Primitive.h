@@ -4,6 +4,7 @@
 
 #include "core/Scene.h"
 #include "trace/Bounds.h"
+#include "trace/MeshBvh.h"
 #include "trace/UnitShapes.h"
 
 // One shape of the scene, ready for tracing: the unit shape with the matrix that takes
@@ -12,6 +13,10 @@
 class Primitive {
  public:
   explicit Primitive(const SceneShape& shape);
+  // A mesh part placed by placement (as a SceneShape's), its triangles in mesh; mesh must
+  // outlive the primitive. A hit's part is the triangle's index in the mesh.
+  Primitive(const std::array<double, 12>& placement, const SceneMaterial& material,
+            const MeshBvh& mesh);
 
   const Bounds& bounds() const { return bounds_; }
   const SceneMaterial& material() const { return material_; }
@@ -23,7 +28,8 @@ class Primitive {
   // What shading needs where the ray crossed the surface: the outward unit normal in world
   // coordinates and the texture coordinates GLU's quadrics give there (gluSphere,
   // gluCylinder and gluDisk, see SurfaceMesh), exact instead of interpolated over facets.
-  // A box has none: s = t = 0.
+  // A box has none: s = t = 0. A mesh's are interpolated over the triangle, as its
+  // normal is from its corners' normals.
   struct SurfacePoint {
     Vec3 normal;
     double s = 0, t = 0;
@@ -43,4 +49,5 @@ class Primitive {
   double height_, bottom_, top_;
   SceneMaterial material_;
   Bounds bounds_;
+  const MeshBvh* mesh_ = nullptr;  // Mesh only
 };

@@ -4,6 +4,7 @@
 
 #include "core/Camera.h"
 #include "draw/GeometryCache.h"
+#include "draw/MeshBuffers.h"
 #include "draw/ViewPass.h"
 
 ModelerView::ModelerView(int x, int y, int w, int h, const char* label)
@@ -37,6 +38,9 @@ int ModelerView::handle(int event) {
 }
 
 void ModelerView::draw() {
-  if (!context_valid()) GeometryCache::clear();  // a new context has none of the old lists
+  if (!context_valid()) {  // a new context has none of the old lists and buffers
+    GeometryCache::clear();
+    MeshBuffers::clear();
+  }
   beginViewPass(*camera, w(), h(), !valid(), nearPlane, farPlane);
 }

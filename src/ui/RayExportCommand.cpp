@@ -22,6 +22,10 @@ void OnSaveRayFile(Fl_Widget* widget, void*) {
   ui->view->make_current();
   ui->view->draw();
   if (!endRayExport()) {
+    if (!rayExportRefusal().empty()) {
+      fl_alert("%s", rayExportRefusal().c_str());
+      return;
+    }
     fl_alert("Could not write the scene file\n%s\nThe disk may be full. Nothing was kept; "
              "free some space or choose another place, then save again.",
              path.c_str());

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "GltfTestReader.h"
+#include "MeshFixtures.h"
 #include "ScratchDir.h"
 #include "core/GltfDocument.h"
 #include "core/GltfTransform.h"
@@ -84,6 +85,9 @@ std::vector<DrawnVertex> drawnBy(const PlacedSurface& s) {
       break;
     case SurfaceShape::Box:
       ADD_FAILURE() << "boxes are checked by BoxIsTwelveTrianglesOfTheSixFaces";
+      break;
+    case SurfaceShape::Mesh:
+      ADD_FAILURE() << "meshes are checked by TriangleMeshIsWrittenOnceAndInstanced";
       break;
   }
   return out;
@@ -479,6 +483,55 @@ TEST(GltfDocument, GlbChunksAreAlignedAndSized) {
   EXPECT_EQ(word(bin + 4), 0x004E4942u);  // "BIN"
   EXPECT_EQ(word(bin) % 4, 0u);
   EXPECT_EQ(bin + 8 + word(bin), bytes.size());
+}
+
+}  // namespace
+
+namespace {
+
+PlacedSurface meshSurface(const std::shared_ptr<const TriangleMesh>& mesh, const double matrix[16],
+                          bool meshColours) {
+  PlacedSurface s = surface(SurfaceShape::Mesh, 0, 0, 0, 20, matrix);
+  s.mesh = mesh;
+  s.meshColours = meshColours;
+  return s;
+}
+
+TEST(GltfDocument, TriangleMeshIsWrittenOnceAndInstanced) {
+  const auto square = MeshFixtures::twoPartSquare();
+  const double scaled[16] = {2, 0, 0, 0, 0, 3, 0, 0, 0, 0, 4, 0, 5, 6, 7, 1};
+  const std::vector<PlacedSurface> parts = {meshSurface(square, kIdentity, false),
+                                            meshSurface(square, scaled, false),
+                                            meshSurface(square, scaled, true)};
+  const Document d = written(sceneOf(parts));
+  const std::vector<gltftest::MeshPlacement> placed = gltftest::meshPlacements(d);
+  ASSERT_EQ(placed.size(), 3u);
+  EXPECT_EQ(placed[0].mesh, placed[1].mesh);  // same mesh, same colours: one glTF mesh
+  EXPECT_NE(placed[1].mesh, placed[2].mesh);  // the file's colours: another over the same data
+  EXPECT_EQ(d.meshes.size(), 2u);
+  std::set<int> positionAccessors;
+  for (const tinygltf::Mesh& mesh : d.meshes) {
+    ASSERT_EQ(mesh.primitives.size(), 2u);  // a primitive per part
+    EXPECT_EQ(mesh.name, "mesh square.stl");
+    for (const tinygltf::Primitive& primitive : mesh.primitives)
+      positionAccessors.insert(primitive.attributes.at("POSITION"));
+  }
+  EXPECT_EQ(positionAccessors.size(), 1u);
+  EXPECT_EQ(gltftest::values(d, *positionAccessors.begin()), std::vector<double>(
+                                                                 square->positions.begin(),
+                                                                 square->positions.end()));
+  const tinygltf::Mesh& ownColours = d.meshes.at(placed[2].mesh);
+  EXPECT_EQ(gltftest::values(d, ownColours.primitives[1].indices), (std::vector<double>{0, 2, 3}));
+  const auto baseColour = [&](const tinygltf::Primitive& p) {
+    return d.materials.at(p.material).pbrMetallicRoughness.baseColorFactor;
+  };
+  EXPECT_EQ(baseColour(ownColours.primitives[1])[0], 0);  // the part's own blue
+  EXPECT_EQ(baseColour(ownColours.primitives[1])[2], 1);
+  EXPECT_EQ(baseColour(ownColours.primitives[0]), baseColour(d.meshes.at(placed[0].mesh).primitives[1]));
+  for (int k = 0; k < 16; ++k) {
+    EXPECT_NEAR(placed[0].world[k], kIdentity[k], kMatrixTolerance);
+    EXPECT_NEAR(placed[1].world[k], scaled[k], kMatrixTolerance);
+  }
 }
 
 }  // namespace

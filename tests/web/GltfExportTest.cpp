@@ -91,6 +91,9 @@ TEST_F(GltfExport, NodeMatricesEqualTheSceneFileOfTheSameRun) {
           EXPECT_NEAR(surface.sizes[1], shape.bottomRadius, 1e-6);
           EXPECT_NEAR(surface.sizes[2], shape.topRadius, 1e-6);
           break;
+        case SurfaceShape::Mesh:
+          ADD_FAILURE() << "the scene file has no meshes";
+          break;
       }
       for (int r = 0; r < 3; ++r) {
         double translation = shape.placement[r * 4 + 3];
