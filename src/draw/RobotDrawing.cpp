@@ -38,8 +38,10 @@ void setColour(const UrdfVisual& visual) {
   setDiffuseMaterial(colour[0], colour[1], colour[2]);
 }
 
-// The geometry centred on the current origin, as URDF places it.
-void drawGeometry(const UrdfGeometry& geometry) {
+// The geometry centred on the current origin, as URDF places it. A mesh takes its file's
+// colours where the URDF gives the visual no colour.
+void drawGeometry(const UrdfVisual& visual, const std::shared_ptr<const TriangleMesh>& triangles) {
+  const UrdfGeometry& geometry = visual.geometry;
   switch (geometry.kind) {
     case UrdfGeometry::Kind::Box:
       glTranslated(-geometry.boxSize[0] / 2, -geometry.boxSize[1] / 2, -geometry.boxSize[2] / 2);
@@ -53,7 +55,9 @@ void drawGeometry(const UrdfGeometry& geometry) {
       sphere(geometry.radius);
       break;
     case UrdfGeometry::Kind::Mesh:
-      break;  // models with meshes are refused when read
+      glScaled(geometry.meshScale[0], geometry.meshScale[1], geometry.meshScale[2]);
+      mesh(triangles, !(visual.hasMaterial && visual.material.colour));
+      break;
   }
 }
 
@@ -91,7 +95,7 @@ void drawRobot(const RobotModel& robot, const Pose& pose, bool withFloor) {
       setColour(visuals[i]);
       glPushMatrix();
       glMultMatrixd(matrix);
-      drawGeometry(visuals[i].geometry);
+      drawGeometry(visuals[i], robot.mesh(static_cast<int>(link), static_cast<int>(i)));
       glPopMatrix();
     }
   }

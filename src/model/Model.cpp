@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "model/InsectControls.h"
+#include "model/MeshLibrary.h"
 #include "model/RobotModel.h"
 #include "model/UrdfReader.h"
 
@@ -12,16 +13,10 @@ namespace {
 constexpr double kPi = 3.14159265358979323846;
 constexpr double kHalfFieldOfView = 15 * kPi / 180;  // of the view pass's 30 degrees
 
-// Until meshes can be drawn, a robot that needs one is refused as a whole.
-void refuseMeshes(const UrdfRobot& robot, const std::string& path) {
-  for (const UrdfLink& link : robot.links) {
-    for (const UrdfVisual& visual : link.visuals) {
-      if (visual.geometry.kind != UrdfGeometry::Kind::Mesh) continue;
-      throw std::runtime_error(path + ":" + std::to_string(visual.line) + ": link \"" + link.name +
-                               "\" has a mesh visual (" + visual.geometry.meshFile +
-                               "); only box, cylinder and sphere visuals can be drawn");
-    }
-  }
+std::string folderOf(const std::string& path) {
+  const std::size_t slash = path.find_last_of('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
 }
 
 }  // namespace
@@ -37,12 +32,12 @@ std::shared_ptr<const Model> Model::insect() {
 }
 
 std::shared_ptr<const Model> Model::fromUrdfFile(const std::string& path,
-                                                 const std::vector<std::string>&) {
+                                                 const std::vector<std::string>& packagePaths) {
   UrdfRobot robot = readUrdfFile(path);
-  refuseMeshes(robot, path);
   std::shared_ptr<Model> model(new Model);
   model->name_ = robot.name;
-  auto description = std::make_shared<RobotModel>(std::move(robot), path);
+  MeshLibrary meshes(MeshSearch::withEnvironment(folderOf(path), packagePaths));
+  auto description = std::make_shared<RobotModel>(std::move(robot), path, meshes);
   model->controls_ = description->controls();
 
   // The insect's angles, from far enough that the whole robot fits the picture's height.

@@ -3,12 +3,16 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <stdexcept>
 #include <utility>
+
+#include "model/MeshLibrary.h"
 
 namespace {
 
 // The corners of the box that holds a visual's geometry, in the geometry's frame.
-std::vector<std::array<double, 3>> geometryCorners(const UrdfGeometry& geometry) {
+std::vector<std::array<double, 3>> geometryCorners(const UrdfGeometry& geometry,
+                                                   const TriangleMesh* mesh) {
   std::array<double, 3> half{};
   switch (geometry.kind) {
     case UrdfGeometry::Kind::Box:
@@ -20,8 +24,19 @@ std::vector<std::array<double, 3>> geometryCorners(const UrdfGeometry& geometry)
     case UrdfGeometry::Kind::Sphere:
       half = {geometry.radius, geometry.radius, geometry.radius};
       break;
-    case UrdfGeometry::Kind::Mesh:
-      return {};
+    case UrdfGeometry::Kind::Mesh: {
+      std::vector<std::array<double, 3>> corners;
+      if (!mesh || mesh->triangleCount() == 0) return corners;
+      for (int i = 0; i < 8; ++i) {
+        std::array<double, 3> corner;
+        for (int axis = 0; axis < 3; ++axis) {
+          corner[axis] = (i >> axis & 1 ? mesh->high[axis] : mesh->low[axis]) *
+                         geometry.meshScale[axis];
+        }
+        corners.push_back(corner);
+      }
+      return corners;
+    }
   }
   std::vector<std::array<double, 3>> corners;
   for (int i = 0; i < 8; ++i) {
@@ -39,9 +54,22 @@ RigidTransform worldFromUrdf() {
   return turn;
 }
 
-RobotModel::RobotModel(UrdfRobot robot, std::string sourceFile)
+RobotModel::RobotModel(UrdfRobot robot, std::string sourceFile, MeshLibrary& meshes)
     : robot_(std::move(robot)), sourceFile_(std::move(sourceFile)) {
   controls_ = urdfControls(robot_, &bindings_);
+  for (const UrdfLink& link : robot_.links) {
+    meshes_.emplace_back(link.visuals.size());
+    for (std::size_t i = 0; i < link.visuals.size(); ++i) {
+      const UrdfVisual& visual = link.visuals[i];
+      if (visual.geometry.kind != UrdfGeometry::Kind::Mesh) continue;
+      try {
+        meshes_.back()[i] = meshes.get(visual.geometry.meshFile);
+      } catch (const std::exception& error) {
+        throw std::runtime_error(sourceFile_ + ":" + std::to_string(visual.line) + ": link \"" +
+                                 link.name + "\": " + error.what());
+      }
+    }
+  }
   std::vector<double> defaults;
   for (const ModelControlSpec& control : controls_) defaults.push_back(control.defaultValue);
 
@@ -52,9 +80,10 @@ RobotModel::RobotModel(UrdfRobot robot, std::string sourceFile)
   for (std::size_t link = 0; link < frames.size(); ++link) {
     // The link's origin counts too, so a robot without visuals still has a place.
     std::vector<std::array<double, 3>> points = {frames[link].translation};
-    for (const UrdfVisual& visual : robot_.links[link].visuals) {
-      const RigidTransform frame = visualFrame(frames[link], visual);
-      for (const auto& corner : geometryCorners(visual.geometry)) {
+    const std::vector<UrdfVisual>& visuals = robot_.links[link].visuals;
+    for (std::size_t i = 0; i < visuals.size(); ++i) {
+      const RigidTransform frame = visualFrame(frames[link], visuals[i]);
+      for (const auto& corner : geometryCorners(visuals[i].geometry, meshes_[link][i].get())) {
         points.push_back(frame.apply(corner));
       }
     }

@@ -1,11 +1,13 @@
 #pragma once
 
 #include <array>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "core/ControlTable.h"
 #include "model/RigidTransform.h"
+#include "model/TriangleMesh.h"
 #include "model/UrdfControls.h"
 #include "model/UrdfRobot.h"
 
@@ -14,9 +16,13 @@
 // world is y up, so the whole robot is turned a quarter turn about x (URDF +z is +y, +x
 // stays +x). Sizes: the bounding box of the pose it is loaded with (its controls' defaults)
 // sets the floor, the camera's distance and the depth range.
+class MeshLibrary;
+
 class RobotModel {
  public:
-  RobotModel(UrdfRobot robot, std::string sourceFile);
+  // Reads every mesh the visuals name through meshes, each file once. Throws
+  // std::runtime_error, "FILE:LINE: link NAME: MESH: reason", for a mesh it cannot use.
+  RobotModel(UrdfRobot robot, std::string sourceFile, MeshLibrary& meshes);
 
   const UrdfRobot& urdf() const { return robot_; }
   const std::string& sourceFile() const { return sourceFile_; }
@@ -28,6 +34,11 @@ class RobotModel {
   // A visual's geometry frame in world coordinates: the link's frame times the visual's
   // origin; the geometry is centred on it (boxes, cylinders, spheres as URDF places them).
   static RigidTransform visualFrame(const RigidTransform& linkFrame, const UrdfVisual& visual);
+  // The triangles of a mesh visual, in its file's units before the visual's scale; null for
+  // the other geometries.
+  const std::shared_ptr<const TriangleMesh>& mesh(int link, int visual) const {
+    return meshes_[link][visual];
+  }
 
   // The world's bounding box of every visual in the loaded pose.
   const std::array<double, 3>& boundsMinimum() const { return boundsMinimum_; }
@@ -42,6 +53,7 @@ class RobotModel {
   UrdfRobot robot_;
   std::string sourceFile_;
   std::vector<UrdfControlBinding> bindings_;
+  std::vector<std::vector<std::shared_ptr<const TriangleMesh>>> meshes_;  // by link, visual
   ControlTable controls_;
   std::array<double, 3> boundsMinimum_{}, boundsMaximum_{};
 };
