@@ -7,18 +7,22 @@
 // The poses of a run of frames, as orvane-render draws them: frame k of the walk is what the
 // k-th draw pass of Animate > Enable draws, and keyed channels take their curve's value at
 // time k / fps over it (so a walk and a keyed camera combine, and a keyed WALK wins).
-// Frames are asked for in increasing order.
+// Following, the camera's look-at point moves with the insect over the floor: by as much
+// along X and Z as the insect's position has moved from the base pose's, so the walk stays
+// in the picture. Frames are asked for in increasing order.
 class FrameSequence {
  public:
   // The base and the animation (null for none) must outlive the sequence.
-  FrameSequence(const Pose& base, bool walking, const Animation* animation)
-      : base(base), walking(walking), animation(animation), walk(base[SPEED]) {}
+  FrameSequence(const Pose& base, bool walking, const Animation* animation, bool following)
+      : base(base), walking(walking), following(following), animation(animation),
+        walk(base[SPEED]) {}
 
   Pose poseOf(int frame);
 
  private:
   const Pose& base;
   bool walking;
+  bool following;
   const Animation* animation;
   WalkSequence walk;
 };

@@ -553,7 +553,7 @@ void Builder::addAnimation(const std::vector<std::vector<SplitTransform>>& place
   for (std::size_t k = 0; k < frames; ++k) times[k] = static_cast<float>(k * scene.secondsPerFrame);
   const int input = floatAccessor(times, 1, TINYGLTF_TYPE_SCALAR, 0, true);
   tinygltf::Animation animation;
-  animation.name = "walk";
+  animation.name = scene.animationName;
   auto addChannel = [&](int node, const char* path, std::vector<std::vector<double>> samples) {
     if (!varies(samples)) return;
     if (samples[0].size() == 4) {  // keep each quaternion on the side of the one before

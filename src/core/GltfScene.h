@@ -44,4 +44,5 @@ struct ExportScene {
   ExportCamera camera;
   std::vector<TextureImage> textures;
   double secondsPerFrame = 0.025;  // the modeler's redraw timer while animating
+  std::string animationName = "walk";  // what a viewer names the frames' animation
 };

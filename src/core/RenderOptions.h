@@ -41,6 +41,7 @@ struct RenderOptions {
   CameraPose camera;
   std::string animationFile;    // --animation FILE; empty: no keyframes
   bool walk = false;            // --walk: the walk steps on every frame
+  bool follow = false;          // --follow: the look-at point moves with the insect
   int walkFrames = 0;           // --walk N; 0 when the animation sets the number of frames
   bool framesGiven = false;     // --frames A:B renders frames A to B - 1 ...
   int firstFrame = 0;

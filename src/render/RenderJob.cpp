@@ -16,6 +16,7 @@
 #include "core/AnimationFile.h"
 #include "core/Camera.h"
 #include "core/ExitStatus.h"
+#include "core/FileKind.h"
 #include "core/Files.h"
 #include "core/FrameSequence.h"
 #include "core/GltfDocument.h"
@@ -37,6 +38,14 @@ namespace {
 
 void report(const std::string& message) {
   std::fprintf(stderr, "orvane-render: %s\n", message.c_str());
+}
+
+// "rear" for "docs/rear.anim".
+std::string fileStem(const std::string& path) {
+  const std::size_t slash = path.find_last_of('/');
+  const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+  const std::size_t dot = name.find_last_of('.');
+  return dot == std::string::npos || dot == 0 ? name : name.substr(0, dot);
 }
 
 std::string folderOf(const std::string& path) {
@@ -267,7 +276,9 @@ int renderFrames(const RenderOptions& options, const Pose& base, const Animation
   FrameWriter writer;
   SceneCollector collector;
   collector.scene.secondsPerFrame = secondsPerFrame;
-  FrameSequence sequence(base, options.walk, animation);
+  // Keyframes are named after their file, so that a viewer says what it plays.
+  if (animation) collector.scene.animationName = fileStem(options.animationFile);
+  FrameSequence sequence(base, options.walk, animation, options.follow);
   // Traced frames take long enough to count their tiles.
   const bool traced = options.engine == RenderEngine::Trace;
   ProgressBar progress(stderr, !options.quiet, traced ? "tile" : "frame",
@@ -340,6 +351,13 @@ int renderFrames(const RenderOptions& options, const Pose& base, const Animation
   return ExitOk;
 }
 
+// A file of another kind than expected is named as such, with what reads it; any other
+// fault keeps the reader's own line.
+std::string whyNotRead(const std::string& readerError, const std::string& path, FileRole role) {
+  const std::string wrongKind = wrongKindMessage(path, fileKindOfFile(path), role);
+  return wrongKind.empty() ? readerError : wrongKind;
+}
+
 }  // namespace
 
 int runRenderJob(RenderOptions options) {
@@ -347,7 +365,7 @@ int runRenderJob(RenderOptions options) {
   if (!options.animationFile.empty()) {
     AnimationReadResult read = readAnimationFile(options.animationFile);
     if (!read.error.empty()) {
-      report(read.error);
+      report(whyNotRead(read.error, options.animationFile, FileRole::RenderAnimation));
       return ExitInput;
     }
     animation = std::move(read.animation);
@@ -365,7 +383,7 @@ int runRenderJob(RenderOptions options) {
   if (!options.poseFile.empty()) {
     const PoseFileResult read = readPoseFile(options.poseFile);
     if (!read.error.empty()) {
-      report(read.error);
+      report(whyNotRead(read.error, options.poseFile, FileRole::RenderPose));
       return ExitInput;
     }
     pose = read.pose;
