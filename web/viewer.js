@@ -1,5 +1,5 @@
 // Shows a .glb that orvane-render exported, from the camera it was exported with, and
-// plays its walk. The model is named by ?model=FILE (default insect.glb), relative to this
+// plays its animation (a walk, or keyframes), named as the file names it. The model is named by ?model=FILE (default insect.glb), relative to this
 // page; ?width=W&height=H fix the view's size in pixels, otherwise it follows the window
 // with the exported aspect ratio.
 const params = new URLSearchParams(location.search);
@@ -8,9 +8,12 @@ const playButton = document.getElementById('play');
 const resetButton = document.getElementById('reset');
 const status = document.getElementById('status');
 
+// The model as the address bar asks for it.
+const modelName = params.get('model') || 'insect.glb';
+
 // Only this site's files: the name comes from the address bar.
 function modelUrl() {
-  const url = new URL(params.get('model') || 'insect.glb', location.href);
+  const url = new URL(modelName, location.href);
   if (url.origin !== location.origin) throw new Error('the model must come from this site');
   return url.href;
 }
@@ -27,7 +30,7 @@ async function exportedCamera(url) {
   const jsonLength = bytes.getUint32(12, true);
   const json = JSON.parse(new TextDecoder().decode(new Uint8Array(bytes.buffer, 20, jsonLength)));
   const node = (json.nodes || []).find((n) => n.camera !== undefined);
-  if (!node) return null;
+  if (!node) return { aspectRatio: 1, animationNames: animationNames(json), noCamera: true };
   const eye = node.translation || [0, 0, 0];
   let lookAt = node.extras && node.extras.lookAt;
   if (!lookAt) {
@@ -37,7 +40,18 @@ async function exportedCamera(url) {
   }
   const perspective = json.cameras[node.camera].perspective;
   return { eye, lookAt, yfov: perspective.yfov, aspectRatio: perspective.aspectRatio || 1,
-           animations: (json.animations || []).length };
+           animationNames: animationNames(json) };
+}
+
+// Each animation's name as the file gives it ("" for none).
+function animationNames(json) {
+  return (json.animations || []).map((animation) => animation.name || '');
+}
+
+// "Play walk" / "Pause walk", or "Play" / "Pause" for an animation without a name.
+function playLabel(name, paused) {
+  const verb = paused ? 'Play' : 'Pause';
+  return name ? `${verb} ${name}` : verb;
 }
 
 // model-viewer orbits a target: theta turns about +Y from +Z toward +X, phi is measured
@@ -68,7 +82,8 @@ function sizeView(camera) {
 
 async function show() {
   const url = modelUrl();
-  const camera = await exportedCamera(url);
+  const read = await exportedCamera(url);
+  const camera = read.noCamera ? null : read;
   if (camera) sizeView(camera);
   const loaded = new Promise((resolve, reject) => {
     viewer.addEventListener('load', resolve, { once: true });
@@ -79,16 +94,21 @@ async function show() {
   if (camera) applyCamera(camera);
   resetButton.disabled = !camera;
   resetButton.onclick = () => applyCamera(camera);
-  if (viewer.availableAnimations.length > 0) {
+  const playable = viewer.availableAnimations.length > 0;
+  const name = read.animationNames[0] || '';
+  if (playable) {
     viewer.animationName = viewer.availableAnimations[0];
     playButton.disabled = false;
+    playButton.textContent = playLabel(name, true);
     playButton.onclick = () => {
       if (viewer.paused) viewer.play();
       else viewer.pause();
-      playButton.textContent = viewer.paused ? 'Play walk' : 'Pause walk';
+      playButton.textContent = playLabel(name, viewer.paused);
     };
   }
-  status.textContent = viewer.availableAnimations.length > 0 ? 'Ready: the walk can play.' : 'Ready.';
+  if (!playable) status.textContent = 'Ready.';
+  else if (name) status.textContent = `Ready: ${name} can play.`;
+  else status.textContent = 'Ready: the animation can play.';
   return camera;
 }
 
@@ -96,8 +116,9 @@ async function show() {
 window.orvaneViewer = {
   viewer,
   ready: show().catch((error) => {
-    status.textContent = `Cannot show the model: ${error.message}. Export one with ` +
-                         'orvane-render -o web/insect.glb';
+    status.textContent = `Cannot show ${modelName}: ${error.message}. Write it beside this ` +
+                         `page with orvane-render -o ${modelName} (add --walk 312 or ` +
+                         '--animation FILE for one that moves)';
     throw error;
   }),
 };

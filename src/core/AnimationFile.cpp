@@ -12,6 +12,7 @@
 
 #include "core/AnimationChannels.h"
 #include "core/Files.h"
+#include "core/NearestName.h"
 
 namespace {
 
@@ -143,6 +144,14 @@ class AnimationReader {
     if (!finishCurve() || !checkRateAndDuration(line)) return false;
     const int channel = findChannel(controls_, words[1]);
     if (channel < 0) {
+      std::vector<std::string> channels;
+      for (int c = 0; c < channelCount(controls_); ++c)
+        channels.push_back(channelName(controls_, c));
+      const std::string nearest = nearestName(words[1], channels);
+      if (!nearest.empty()) {
+        return fail(line,
+                    "unknown channel " + quoted(words[1]) + ": did you mean " + nearest + "?");
+      }
       return fail(line, "unknown channel " + quoted(words[1]) +
                             ": use a control's short name (orvane-render --list-controls) or "
                             "camera.elevation, camera.azimuth, camera.dolly, camera.twist, "
@@ -154,8 +163,11 @@ class AnimationReader {
     }
     Interpolation interpolation;
     if (!findInterpolation(words[2], interpolation)) {
+      const std::string nearest =
+          nearestName(words[2], {"step", "linear", "catmull-rom", "smooth"});
       return fail(line, "unknown interpolation " + quoted(words[2]) +
-                            ": use step, linear, catmull-rom or smooth");
+                            (nearest.empty() ? ": use step, linear, catmull-rom or smooth"
+                                             : ": did you mean " + nearest + "?"));
     }
     channel_ = channel;
     channelLines_[channel] = line;

@@ -4,6 +4,8 @@
 #include <memory>
 #include <sstream>
 
+#include "core/NearestName.h"
+
 namespace {
 
 constexpr std::size_t kHelpWidth = 80;
@@ -25,6 +27,15 @@ class WrappingFormatter : public CLI::Formatter {
     return text + line;
   }
 };
+
+// Every option's long names with their dashes: "--size", "--output".
+std::vector<std::string> optionNames(const CLI::App& app) {
+  std::vector<std::string> names;
+  for (const CLI::Option* option : app.get_options()) {
+    for (const std::string& name : option->get_lnames()) names.push_back("--" + name);
+  }
+  return names;
+}
 
 }  // namespace
 
@@ -97,7 +108,11 @@ std::string parseCommandLine(CLI::App& app, const std::vector<std::string>& argu
   const auto unknown = std::find_if(extras.begin(), extras.end(), [](const std::string& extra) {
     return extra.size() > 1 && extra[0] == '-';
   });
-  if (unknown != extras.end()) return words.unknownOption(*unknown);
+  if (unknown != extras.end()) {
+    // "--sise=10" is the option "--sise" with its value.
+    const std::string option = unknown->substr(0, unknown->find('='));
+    return words.unknownOption(*unknown, nearestName(option, optionNames(app)));
+  }
   if (!extras.empty()) return words.extraArgument(extras.front());
   return "";
 }

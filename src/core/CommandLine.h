@@ -38,7 +38,9 @@ std::function<void(const std::string&)> eachValue(
 // The program's words for what CLI11 finds by itself.
 struct CommandLineWords {
   std::function<std::string(const std::string& option)> missingValue;
-  std::function<std::string(const std::string& option)> unknownOption;
+  // nearest: the known option the unknown one is closest to, or "" when none is close.
+  std::function<std::string(const std::string& option, const std::string& nearest)>
+      unknownOption;
   std::function<std::string(const std::string& argument)> extraArgument;  // one file too many
 };
 

@@ -13,6 +13,7 @@
 
 #include "core/CommandLine.h"
 #include "core/ExitStatus.h"
+#include "core/NearestName.h"
 
 namespace {
 
@@ -133,12 +134,20 @@ std::string readCamera(const std::string& text, RenderOptions& options) {
   std::istringstream words(spaced);
   std::string word;
   double numbers[7];
+  int count = 0;
   for (double& number : numbers) {
-    if (!(words >> word) || !readNumber(word, number)) {
+    const bool read = static_cast<bool>(words >> word);
+    if (!read && count > 0) {
+      // An unquoted --camera 0.5 2 ... gives the option its first number only.
+      return "--camera wants its seven numbers in quotes, as one argument, such as --camera "
+             "\"0.5 2.0 -19 0 0 0 -5\"; found \"" + text + "\"";
+    }
+    if (!read || !readNumber(word, number)) {
       return "--camera wants seven numbers: elevation azimuth dolly twist and the look-at "
              "point x y z, as on a position file's first line; found \"" +
              text + "\"";
     }
+    ++count;
   }
   if (words >> word) return "--camera wants exactly seven numbers; found \"" + text + "\"";
   CameraPose& camera = options.camera;
@@ -217,6 +226,17 @@ Complaint wants(const std::string& option, const std::string& what) {
   };
 }
 
+// For an option that takes one of a few names: the nearest one suggested.
+template <typename Value>
+Complaint wantsOneOf(const std::string& option, const std::string& what,
+                     const std::map<std::string, Value>& names) {
+  std::vector<std::string> known;
+  for (const auto& entry : names) known.push_back(entry.first);
+  return [option, what, known](const std::string& found) {
+    return option + " wants " + what + "; found \"" + found + "\"" + didYouMean(found, known);
+  };
+}
+
 // The command line read into options. The help lists the options in this order.
 void declareOptions(CLI::App& app, RenderOptions& o) {
   const std::map<std::string, Quality> qualityNames = {
@@ -249,11 +269,11 @@ void declareOptions(CLI::App& app, RenderOptions& o) {
   app.add_option("--quality", o.quality, "high, medium (default), low or poor tessellation")
       ->type_name("Q")
       ->transform(refusing(CLI::CheckedTransformer(qualityNames, CLI::ignore_case),
-                           wants("--quality", "high, medium, low or poor")));
+                           wantsOneOf("--quality", "high, medium, low or poor", qualityNames)));
   app.add_option("--mode", o.mode, "normal (default), flat or wireframe")
       ->type_name("M")
       ->transform(refusing(CLI::CheckedTransformer(modeNames, CLI::ignore_case),
-                           wants("--mode", "normal, flat or wireframe")));
+                           wantsOneOf("--mode", "normal, flat or wireframe", modeNames)));
   app.add_option("--jpeg-quality", o.jpegQuality, "1 to 100 (default 95)")
       ->type_name("N")
       ->transform(wholeNumber(1, 100, wants("--jpeg-quality", "a whole number from 1 to 100")));
@@ -288,6 +308,9 @@ void declareOptions(CLI::App& app, RenderOptions& o) {
                  "keyframed motion from an animation file on top of the pose, --set and "
                  "--camera: frame k shows time k / fps, to the end of its duration")
       ->type_name("FILE");
+  app.add_flag("--follow", o.follow,
+               "with --walk or --animation: the camera's look-at point follows the insect over "
+               "the floor, so that it stays in the picture as it walks");
   app.add_option("--frames")
       ->description(
           "only frames A to B-1 of the walk or the animation, numbered as in the whole run; "
@@ -302,7 +325,7 @@ void declareOptions(CLI::App& app, RenderOptions& o) {
                  "trace's")
       ->type_name("E")
       ->transform(refusing(CLI::CheckedTransformer(engineNames, CLI::ignore_case),
-                           wants("--engine", "opengl or trace")));
+                           wantsOneOf("--engine", "opengl or trace", engineNames)));
   app.add_flag_callback(
       "--no-shadows", [&o] { o.trace.shadows = ShadowKind::None; },
       "no shadows (default: hard shadows from every light)");
@@ -364,7 +387,10 @@ RenderOptionsResult parseRenderOptions(const std::vector<std::string>& arguments
   declareOptions(app, options);
   const CommandLineWords words = {
       [](const std::string& option) { return option + " needs a value; see --help"; },
-      [](const std::string& option) { return "unknown option " + option + "; see --help"; },
+      [](const std::string& option, const std::string& nearest) {
+        return "unknown option " + option +
+               (nearest.empty() ? "; see --help" : "; did you mean " + nearest + "?");
+      },
       [](const std::string& argument) {
         return "one pose file only; \"" + argument + "\" is a second one (outputs go after -o)";
       }};
@@ -394,6 +420,8 @@ RenderOptionsResult parseRenderOptions(const std::vector<std::string>& arguments
     }
   } else if (options.walk && options.walkFrames == 0) {
     result.error = "--walk needs a value; see --help";
+  } else if (options.follow && !options.walk) {
+    result.error = "--follow needs --walk N or --animation FILE: it follows the insect as it moves";
   } else if (options.framesGiven && !options.walk) {
     result.error = "--frames needs --walk N or --animation FILE";
   } else {

@@ -49,10 +49,11 @@ struct RenderOptions {
   Background background;
   bool cameraGiven = false;
   CameraPose camera;
-  std::string animationFile;  // --animation FILE; empty: no keyframes
-  bool walk = false;          // --walk: the walk steps on every frame
-  int walkFrames = 0;         // --walk N; 0 when the animation sets the number of frames
-  bool framesGiven = false;   // --frames A:B renders frames A to B - 1 ...
+  std::string animationFile;    // --animation FILE; empty: no keyframes
+  bool walk = false;            // --walk: the walk steps on every frame
+  bool follow = false;          // --follow: the look-at point moves with the insect
+  int walkFrames = 0;           // --walk N; 0 when the animation sets the number of frames
+  bool framesGiven = false;     // --frames A:B renders frames A to B - 1 ...
   int firstFrame = 0;
   int endFrame = -1;            // ... one past the last frame to render; -1: to the end
   std::string nothingToRender;  // why, when --frames starts past the end of the run

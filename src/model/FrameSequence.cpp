@@ -6,5 +6,11 @@ Pose FrameSequence::poseOf(int frame) {
     pose[WALK] = walk.walkPose().walk;
     pose[Z_POSITION] = walk.walkPose().zPosition;
   }
-  return animation ? poseAt(*animation, pose, animation->frameTime(frame)) : pose;
+  if (animation) pose = poseAt(*animation, pose, animation->frameTime(frame));
+  if (following) {
+    // Model units; the insect's translation is its X/Y/Z Position controls.
+    pose.camera.lookAt.x += static_cast<float>(pose[X_POSITION] - base[X_POSITION]);
+    pose.camera.lookAt.z += static_cast<float>(pose[Z_POSITION] - base[Z_POSITION]);
+  }
+  return pose;
 }

@@ -17,8 +17,10 @@
 #include "core/AnimationFile.h"
 #include "core/Camera.h"
 #include "core/ExitStatus.h"
+#include "core/FileKind.h"
 #include "core/Files.h"
 #include "core/GltfDocument.h"
+#include "core/NearestName.h"
 #include "core/PoseFile.h"
 #include "core/PositionFile.h"
 #include "core/ProgressBar.h"
@@ -39,6 +41,14 @@ namespace {
 
 void report(const std::string& message) {
   std::fprintf(stderr, "orvane-render: %s\n", message.c_str());
+}
+
+// "rear" for "docs/rear.anim".
+std::string fileStem(const std::string& path) {
+  const std::size_t slash = path.find_last_of('/');
+  const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+  const std::size_t dot = name.find_last_of('.');
+  return dot == std::string::npos || dot == 0 ? name : name.substr(0, dot);
 }
 
 std::string folderOf(const std::string& path) {
@@ -253,15 +263,6 @@ class VideoOutputs {
   std::vector<std::unique_ptr<VideoWriter>> videos;
 };
 
-// An animation file's name without its folder and extension: what a player calls it.
-std::string animationNameOf(const std::string& path) {
-  const std::size_t slash = path.find_last_of('/');
-  std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-  const std::size_t dot = name.find_last_of('.');
-  if (dot != std::string::npos && dot > 0) name.erase(dot);
-  return name;
-}
-
 int renderFrames(const RenderOptions& options, const Model& model, const Pose& base,
                  const Animation* animation) {
   std::string error;
@@ -289,8 +290,9 @@ int renderFrames(const RenderOptions& options, const Model& model, const Pose& b
   SceneCollector collector;
   collector.scene.secondsPerFrame = secondsPerFrame;
   collector.scene.name = model.name();
-  if (animation) collector.scene.animationName = animationNameOf(options.animationFile);
-  FrameSequence sequence(base, options.walk, animation);
+  // Keyframes are named after their file, so that a viewer says what it plays.
+  if (animation) collector.scene.animationName = fileStem(options.animationFile);
+  FrameSequence sequence(base, options.walk, animation, options.follow);
   // Traced frames take long enough to count their tiles.
   const bool traced = options.engine == RenderEngine::Trace;
   ProgressBar progress(stderr, !options.quiet, traced ? "tile" : "frame",
@@ -364,13 +366,20 @@ int renderFrames(const RenderOptions& options, const Model& model, const Pose& b
   return ExitOk;
 }
 
+// A file of another kind than expected is named as such, with what reads it; any other
+// fault keeps the reader's own line.
+std::string whyNotRead(const std::string& readerError, const std::string& path, FileRole role) {
+  const std::string wrongKind = wrongKindMessage(path, fileKindOfFile(path), role);
+  return wrongKind.empty() ? readerError : wrongKind;
+}
+
 // The insect, or the robot of --model; null after reporting why it cannot be used.
 std::shared_ptr<const Model> loadModel(const RenderOptions& options) {
   if (options.modelFile.empty()) return Model::insect();
   try {
     return Model::fromUrdfFile(options.modelFile, options.packagePaths);
   } catch (const std::exception& error) {
-    report(error.what());
+    report(whyNotRead(error.what(), options.modelFile, FileRole::Model));
     return nullptr;
   }
 }
@@ -389,12 +398,23 @@ int runRenderJob(RenderOptions options) {
            " has no built-in motion; key one in an animation file and use --animation");
     return ExitUsage;
   }
+  if (options.follow && !model->hasWalk()) {
+    report(
+        "--follow keeps the walking insect in the picture; a robot stays where it is: "
+        "key camera.look-x and camera.look-z to move the view");
+    return ExitUsage;
+  }
   Pose pose = model->defaultPose();
   std::vector<std::pair<int, double>> settings;
   for (const auto& [name, value] : options.settings) {
     const int index = findControl(model->controls(), name);
     if (index < 0) {
-      report("unknown control \"" + name + "\"; --list-controls shows the names");
+      std::vector<std::string> names;
+      for (const ModelControlSpec& control : model->controls()) names.push_back(control.name);
+      const std::string nearest = nearestName(name, names);
+      report("unknown control \"" + name + "\"; " +
+             (nearest.empty() ? "" : "did you mean " + nearest + "? ") +
+             "--list-controls shows the names");
       return ExitUsage;
     }
     settings.emplace_back(index, value);
@@ -403,7 +423,7 @@ int runRenderJob(RenderOptions options) {
   if (!options.animationFile.empty()) {
     AnimationReadResult read = readAnimationFile(options.animationFile, model->controls());
     if (!read.error.empty()) {
-      report(read.error);
+      report(whyNotRead(read.error, options.animationFile, FileRole::RenderAnimation));
       return ExitInput;
     }
     animation = std::move(read.animation);
@@ -420,7 +440,7 @@ int runRenderJob(RenderOptions options) {
   if (!options.poseFile.empty()) {
     const PoseFileResult read = readPoseFile(options.poseFile, pose);
     if (!read.error.empty()) {
-      report(read.error);
+      report(whyNotRead(read.error, options.poseFile, FileRole::RenderPose));
       return ExitInput;
     }
     pose = read.pose;

@@ -93,7 +93,10 @@ ParsedCommand parseTraceCommandLine(int argc, const char* const argv[], int thre
   declareOptions(app, c);
   const CommandLineWords words = {
       [](const std::string& option) { return option + " needs a value"; },
-      [](const std::string& option) { return "unknown option \"" + option + "\""; },
+      [](const std::string& option, const std::string& nearest) {
+        return "unknown option \"" + option + "\"" +
+               (nearest.empty() ? "" : "; did you mean " + nearest + "?");
+      },
       [&c](const std::string& argument) {
         return "one scene file only, found \"" + c.scenePath + "\" and \"" + argument + "\"";
       }};

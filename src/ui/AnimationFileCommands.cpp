@@ -39,16 +39,20 @@ std::string wrapped(const std::string& text, std::size_t width) {
 
 void MainWindow::ShowTimeline() { timeline->show(); }
 
-void MainWindow::SaveAnimationFile() {
+bool MainWindow::SaveAnimationFile() {
   const char* chosen = fl_file_chooser("Save .anim File", "*.anim", nullptr, 0);
-  if (!chosen) return;
+  if (!chosen) return false;
   const std::string path = chosen;
   // The old file is replaced only once the new one is written whole.
   std::string error;
   if (!saveAnimationFile(path, timeline->animation(),
                          ModelerApplication::Current()->model->controls(), &error)) {
-    fl_alert("Save failed!\n%s", error.c_str());
+    fl_alert("Save failed!\n%s\n(%s)\nChoose a folder you can write to and save again.",
+             path.c_str(), error.c_str());
+    return false;
   }
+  timeline->markSaved();
+  return true;
 }
 
 void MainWindow::OpenAnimationFile() {

@@ -7,6 +7,7 @@
 #include <FL/Fl_Pack.H>
 #include <FL/Fl_Scroll.H>
 #include <FL/Fl_Window.H>
+#include <FL/fl_ask.H>
 
 #include "ui/ModelMenuCommands.h"
 #include "ui/ModelerApplication.h"
@@ -99,15 +100,21 @@ MainWindow* mainWindowOf(Fl_Widget* widget) {
   return static_cast<MainWindow*>(window->user_data());
 }
 
-namespace {
 // The program ends when no window is left shown.
-void hideBothWindows(MainWindow* ui) {
-  ui->controlWindow->hide();
-  ui->modelWindow->hide();
-  ui->timeline->stop();
-  ui->timeline->hide();
+void MainWindow::Close() {
+  if (timeline->hasUnsavedChanges()) {
+    // Escape or the prompt's own close button answer Cancel (0).
+    fl_message_title("Unsaved Animation");
+    const int answer = fl_choice("Save changes to the animation before closing?", "Cancel",
+                                 "Save", "Don't Save");
+    if (answer == 0) return;
+    if (answer == 1 && !SaveAnimationFile()) return;
+  }
+  controlWindow->hide();
+  modelWindow->hide();
+  timeline->stop();
+  timeline->hide();
 }
-}  // namespace
 
 void OnAnimateEnable(Fl_Widget*, void*) {
   ModelerApplication::Current()->animating = MainWindow::animateItem->value() != 0;
@@ -126,11 +133,11 @@ void OnBrowserSelect(Fl_Widget* widget, void*) {
   mainWindowOf(widget)->timeline->selectionChanged();
 }
 
-void OnExit(Fl_Widget* widget, void*) { hideBothWindows(mainWindowOf(widget)); }
+void OnExit(Fl_Widget* widget, void*) { mainWindowOf(widget)->Close(); }
 
 // Only the window system's close request ends the program; Escape closes nothing.
 void OnWindowClose(Fl_Widget* widget, void*) {
-  if (Fl::event() == FL_CLOSE) hideBothWindows(mainWindowOf(widget));
+  if (Fl::event() == FL_CLOSE) mainWindowOf(widget)->Close();
 }
 
 void OnSavePositionFile(Fl_Widget* widget, void*) { mainWindowOf(widget)->SavePositionFile(); }

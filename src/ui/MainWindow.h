@@ -31,7 +31,13 @@ class MainWindow {
   // Timeline commands: the window, and its animation's file.
   void ShowTimeline();
   void OpenAnimationFile();
-  void SaveAnimationFile();
+  // True once the file is written whole; false when the chooser was cancelled or it failed
+  // (an alert then says why).
+  bool SaveAnimationFile();
+
+  // File > Exit and the windows' close buttons: ends the program by hiding every window,
+  // after asking to save an animation with unsaved changes; Cancel keeps it running.
+  void Close();
 
   Fl_Window* controlWindow = nullptr;
   Fl_File_Chooser* imageChooser = nullptr;  // made by the first Save Image File

@@ -60,11 +60,7 @@ void OnDeleteKey(Fl_Widget* widget, void*) { timelineOf(widget)->deleteKeys(); }
 void OnScrub(Fl_Widget* widget, void*) {
   timelineOf(widget)->seek(static_cast<TimeRuler*>(widget)->cursor());
 }
-// A key moved in the curve view: the pose at the playhead may have changed with it.
-void OnCurveEdited(Fl_Widget* widget, void*) {
-  TimelineWindow* timeline = timelineOf(widget);
-  timeline->seek(timeline->player().time());
-}
+void OnCurveEdited(Fl_Widget* widget, void*) { timelineOf(widget)->curveEdited(); }
 void OnInterpolation(Fl_Widget* widget, void*) {
   const int picked = static_cast<Fl_Choice*>(widget)->value();
   if (picked >= 0) timelineOf(widget)->setInterpolation(kInterpolations[picked]);
@@ -166,6 +162,7 @@ TimelineWindow::~TimelineWindow() { Fl::remove_timeout(OnPlaybackTick, this); }
 void TimelineWindow::setAnimation(const Animation& animation) {
   stop();
   animation_ = animation;
+  unsaved_ = false;
   selectionChanged();
   seek(0);
 }
@@ -258,7 +255,7 @@ void TimelineWindow::setKeys() {
   for (int control : selectedControls()) {
     animation_.curves[control].setKey(player_.time(), app->GetValue(control));
   }
-  refresh();
+  animationEdited();
 }
 
 void TimelineWindow::keyCamera() {
@@ -269,7 +266,7 @@ void TimelineWindow::keyCamera() {
   for (int i = 0; i < CAMERA_NUMBER_COUNT; ++i) {
     animation_.curves[firstCameraChannel + i].setKey(player_.time(), values[i]);
   }
-  refresh();
+  animationEdited();
 }
 
 void TimelineWindow::deleteKeys() {
@@ -290,7 +287,7 @@ void TimelineWindow::deleteKeys() {
     // A curve without keys is no curve: the channel goes back to its slider.
     if (keys.empty()) animation_.curves.erase(found);
   }
-  refresh();
+  animationEdited();
 }
 
 void TimelineWindow::setInterpolation(Interpolation interpolation) {
@@ -298,7 +295,7 @@ void TimelineWindow::setInterpolation(Interpolation interpolation) {
     const auto found = animation_.curves.find(control);
     if (found != animation_.curves.end()) found->second.interpolation = interpolation;
   }
-  refresh();
+  animationEdited();
   showPlayhead();
 }
 
@@ -313,8 +310,13 @@ bool TimelineWindow::setDuration(double seconds, std::string* error) {
   } else if (!times.empty() && times.back() > seconds) {
     *error = formatted(kKeyAfterTheEnd, times.back(), seconds);
   } else {
+    const bool changed = seconds != animation_.duration;
     animation_.duration = seconds;
-    refresh();
+    if (changed) {
+      animationEdited();
+    } else {
+      refresh();  // the field shows the number as it is kept
+    }
     seek(player_.time());
     return true;
   }
@@ -328,8 +330,13 @@ bool TimelineWindow::setFps(double fps, std::string* error) {
   } else if (animation_.duration * fps >= kMaxAnimationFrames) {
     *error = formatted(kTooManyFrames, animation_.duration, fps) + "choose a lower rate.";
   } else {
+    const bool changed = fps != animation_.fps;
     animation_.fps = fps;
-    refresh();
+    if (changed) {
+      animationEdited();
+    } else {
+      refresh();  // the field shows the number as it is kept
+    }
     seek(player_.time());
     return true;
   }
@@ -337,7 +344,18 @@ bool TimelineWindow::setFps(double fps, std::string* error) {
   return false;
 }
 
+// A key moved in the curve view: the pose at the playhead may have changed with it.
+void TimelineWindow::curveEdited() {
+  animationEdited();
+  seek(player_.time());
+}
+
 // --- Views of the animation
+
+void TimelineWindow::animationEdited() {
+  unsaved_ = true;
+  refresh();
+}
 
 void TimelineWindow::selectionChanged() {
   const ModelerApplication* app = ModelerApplication::Current();

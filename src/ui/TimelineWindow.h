@@ -57,6 +57,14 @@ class TimelineWindow : public Fl_Double_Window {
   bool setDuration(double seconds, std::string* error);
   bool setFps(double fps, std::string* error);
 
+  // A key was dragged in the curve view: the marks, the jumps and the pose follow it.
+  void curveEdited();
+
+  // Whether the animation changed since it was last opened or saved (or since the start).
+  bool hasUnsavedChanges() const { return unsaved_; }
+  // The animation was written to its file as it is now.
+  void markSaved() { unsaved_ = false; }
+
   // The Controls list's selection changed: show the selected controls' curves.
   void selectionChanged();
   // Called by the playback timer.
@@ -87,9 +95,13 @@ class TimelineWindow : public Fl_Double_Window {
   // Brings the fields, the ruler and the curve view up to date with the animation; the
   // sliders keep what they hold.
   void refresh();
+  // Every change to the animation's keys, duration or rate goes through here: it counts as
+  // unsaved, and the ruler's marks, the curve view and the fields show it at once.
+  void animationEdited();
 
   MainWindow& ui_;
   Animation animation_;
   AnimationPlayer player_;
+  bool unsaved_ = false;
   char timeText_[64] = "";
 };

@@ -503,7 +503,7 @@ def case_renderer_draws_what_the_modeler_saves(m):
 TIMELINE_AT = (20, 400)
 # Window coordinates: the middles of the buttons in the top row, and the ruler, whose time
 # axis puts 0 s at x 20 and the duration at x 580.
-TIMELINE_BUTTONS = {"Play": 40, "Set Key": 325, "Delete Key": 500}
+TIMELINE_BUTTONS = {"Play": 40, "Key |>": 250, "Set Key": 325, "Delete Key": 500}
 TIMELINE_BUTTON_Y = 17
 RULER_Y = 80
 RULER_LEFT, RULER_SPAN = 20, 560
@@ -654,6 +654,125 @@ def case_opened_animation_plays_to_its_end_moving_slider_and_camera(m):
     check_near(float(end[0].split(" ")[1]), 3.5, 1e-6, "camera azimuth once played")
 
 
+# The curve view under the ruler: a curve's range fills it from y 108 (high) to 312 (low).
+CURVE_TOP, CURVE_HEIGHT = 108, 204
+WAVE_LOW, WAVE_HIGH, WAVE_START = -40, 40, 20
+MARK_PROBE_Y = 90  # in the ruler, through the key marks under the ticks
+WHITE = (255, 255, 255)
+
+
+def wave_y(value):
+    return CURVE_TOP + round((WAVE_HIGH - value) / (WAVE_HIGH - WAVE_LOW) * CURVE_HEIGHT)
+
+
+def key_marks(m, times):
+    """Which of these times (seconds) show a key mark on the ruler: the mark's right half,
+    beside the tick and the cursor line that may stand on the same time."""
+    image = m.grab(TIMELINE_TITLE)
+    return [image.pixel(ruler_x(t) + 2, MARK_PROBE_Y) != WHITE for t in times]
+
+
+def case_dragged_key_moves_its_mark_on_the_ruler_and_the_key_jump(m):
+    m.click_browser_line(WAVE_LINE)
+    m.menu("Timeline", "Show Timeline")
+    place_timeline(m)
+    press_timeline_button(m, "Set Key")  # at 0 s
+    scrub(m, 0, 1.5)
+    press_timeline_button(m, "Set Key")  # at 1.5 s
+    check_equal(key_marks(m, (0, 1.5, 2)), [True, True, False], "key marks at 0, 1.5 and 2 s")
+
+    m.drag(TIMELINE_TITLE, (ruler_x(1.5), wave_y(WAVE_START)), (ruler_x(2), wave_y(WAVE_START)))
+    wait_until(lambda: key_marks(m, (0, 1.5, 2)) == [True, False, True], m.timeout,
+               what="the key mark to move from 1.5 s to 2 s")
+
+    # The jump to the next key from 0 s lands where the mark is.
+    scrub(m, 1.5, 0)
+    m.click(TIMELINE_TITLE, TIMELINE_BUTTONS["Key |>"], TIMELINE_BUTTON_Y)
+    wait_until(lambda: m.grab(TIMELINE_TITLE).pixel(ruler_x(2), CURSOR_PROBE_Y) == CURSOR_RED,
+               m.timeout, what="Key |> to put the cursor at 2 s")
+    path, text = save_animation(m, "moved.anim")
+    check_equal([t for t, _ in curve_keys(text, "wave")], [0.0, 2.0], "times of the Wave keys")
+
+
+# --- Closing with unsaved animation changes
+
+PROMPT_TITLE = "Unsaved Animation"
+# The prompt's buttons, right to left from its bottom right corner: (x, y) offsets of their
+# middles, as FLTK 1.3 lays out fl_choice("...", "Cancel", "Save", "Don't Save").
+PROMPT_BUTTONS = {"Cancel": (-45, -24), "Save": (-127, -24), "Don't Save": (-222, -24)}
+
+
+def key_the_wave(m):
+    """One key in the Timeline: an animation change that is not saved."""
+    m.click_browser_line(WAVE_LINE)
+    m.menu("Timeline", "Show Timeline")
+    place_timeline(m)
+    press_timeline_button(m, "Set Key")
+
+
+def answer_prompt(m, answer):
+    prompt = m.window(PROMPT_TITLE)
+    m.wait_drawn(PROMPT_TITLE)
+    dx, dy = PROMPT_BUTTONS[answer]
+    m.click(PROMPT_TITLE, prompt.width + dx, prompt.height + dy)
+    m.wait_gone(PROMPT_TITLE)
+
+
+def anim_files(m):
+    return sorted(name for name in os.listdir(m.workdir) if ".anim" in name)
+
+
+def case_closing_with_unsaved_keys_asks_and_cancel_keeps_everything(m):
+    key_the_wave(m)
+    for close in (lambda: m.menu("File", "Exit"), lambda: m.close_request(MODEL_TITLE),
+                  lambda: m.close_request(CONTROL_TITLE)):
+        close()
+        answer_prompt(m, "Cancel")
+        check(m.alive(), "the program ended after Cancel")
+        for title in (CONTROL_TITLE, MODEL_TITLE, TIMELINE_TITLE):
+            check(m.find(title) is not None, "window %r is gone after Cancel" % title)
+    # The keys are still there to save.
+    _, text = save_animation(m, "kept.anim")
+    check_equal([t for t, _ in curve_keys(text, "wave")], [0.0], "times of the Wave keys")
+
+
+def case_dont_save_ends_without_writing(m):
+    key_the_wave(m)
+    m.close_request(MODEL_TITLE)
+    answer_prompt(m, "Don't Save")
+    check_equal(m.wait_exit(), 0, "exit code after Don't Save")
+    check_equal(anim_files(m), [], "animation files written")
+
+
+def case_save_writes_the_animation_before_ending(m):
+    key_the_wave(m)
+    # Save, then cancel the chooser: nothing is written and the program goes on.
+    m.close_request(CONTROL_TITLE)
+    answer_prompt(m, "Save")
+    m.window(SAVE_ANIM_CHOOSER)
+    m.wait_drawn(SAVE_ANIM_CHOOSER)
+    m.key(SAVE_ANIM_CHOOSER, "Escape")
+    m.wait_gone(SAVE_ANIM_CHOOSER)
+    check(m.alive(), "the program ended although nothing was saved")
+    check_equal(anim_files(m), [], "animation files after the cancelled chooser")
+
+    m.menu("File", "Exit")
+    answer_prompt(m, "Save")
+    path = m.path("closing.anim")
+    m.choose_file(SAVE_ANIM_CHOOSER, path)
+    check_equal(m.wait_exit(), 0, "exit code once saved")
+    with open(path) as f:
+        check_equal([t for t, _ in curve_keys(f.read(), "wave")], [0.0], "saved Wave keys")
+
+
+def case_exit_asks_nothing_once_the_animation_is_saved(m):
+    key_the_wave(m)
+    save_animation(m, "saved.anim")
+    m.menu("File", "Exit")
+    check_equal(m.wait_exit(), 0, "exit code after File > Exit")
+    check(m.find(PROMPT_TITLE) is None, "the prompt showed for a saved animation")
+
+
 CASES = [
     case_file_exit_ends_with_status_0,
     case_close_request_on_model_window_ends_with_status_0,
@@ -674,6 +793,11 @@ CASES = [
     case_hostile_position_file_keeps_the_program_responsive,
     case_keys_set_on_the_timeline_pose_the_slider_between_them_and_survive_a_reopen,
     case_opened_animation_plays_to_its_end_moving_slider_and_camera,
+    case_dragged_key_moves_its_mark_on_the_ruler_and_the_key_jump,
+    case_closing_with_unsaved_keys_asks_and_cancel_keeps_everything,
+    case_dont_save_ends_without_writing,
+    case_save_writes_the_animation_before_ending,
+    case_exit_asks_nothing_once_the_animation_is_saved,
 ]
 
 

@@ -10,6 +10,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -261,6 +262,39 @@ TEST_F(TimelineWindowTest, DraggingADotMovesItsKeyInFrameStepsAndTheSliderFollow
   Fl::e_x = curves->axis().xAt(1);
   Fl::e_y = curves->yAt(wave, -35);
   EXPECT_EQ(curves->handle(FL_PUSH), 0);
+}
+
+// Closing the modeler asks to save when any of these changed the animation since it was
+// opened or saved.
+TEST_F(TimelineWindowTest, EveryEditCountsAsUnsavedUntilTheAnimationIsSavedOrOpened) {
+  Animation opened;
+  opened.curves[WAVE] = {Interpolation::Linear, {{0, 0}, {2, 20}}};
+  std::string error;
+  const struct {
+    const char* name;
+    std::function<void()> edit;
+    bool changes;
+  } cases[] = {
+      {"Set Key", [&] { timeline->setKeys(); }, true},
+      {"Key Camera", [&] { timeline->keyCamera(); }, true},
+      {"Delete Key", [&] { timeline->deleteKeys(); }, true},
+      {"Curve", [&] { timeline->setInterpolation(Interpolation::Step); }, true},
+      {"Duration", [&] { timeline->setDuration(3, &error); }, true},
+      {"the same duration", [&] { timeline->setDuration(4, &error); }, false},
+      {"fps", [&] { timeline->setFps(25, &error); }, true},
+      {"a dragged dot", [&] { timeline->curveEdited(); }, true},
+      {"scrubbing", [&] { scrubTo(1); }, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    timeline->setAnimation(opened);
+    select({WAVE});
+    EXPECT_FALSE(timeline->hasUnsavedChanges());
+    c.edit();
+    EXPECT_EQ(timeline->hasUnsavedChanges(), c.changes);
+    timeline->markSaved();
+    EXPECT_FALSE(timeline->hasUnsavedChanges());
+  }
 }
 
 TEST_F(TimelineWindowTest, DurationAndRateRefuseWhatTheAnimationCannotHold) {

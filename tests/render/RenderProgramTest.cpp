@@ -69,6 +69,10 @@ TEST_F(RenderProgram, FrameSlicesTogetherGiveExactlyTheWholeRun) {
 TEST_F(RenderProgram, BadInputGivesOneLineAStatusAndNoFile) {
   std::ofstream(at("bad.pos")) << "0.2 3.1 -20 0 0 0 0\n5 0.5\n8 wavy\n";
   std::ofstream(at("plain.txt")) << "not a folder";
+  std::ofstream(at("rear.anim")) << "orvane-animation 1\nfps 40\nduration 4\n";
+  std::ofstream(at("pose.pos")) << "0.2 3.1 -20 0 0 0 0\n8 12\n";
+  std::ofstream(at("scene.ray")) << "QRX-raytracer 1.0\n";
+  std::ofstream(at("arm.urdf")) << "<?xml version=\"1.0\"?>\n<robot name=\"arm\"/>\n";
   struct Case {
     const char* name;
     std::vector<std::string> arguments;
@@ -92,6 +96,35 @@ TEST_F(RenderProgram, BadInputGivesOneLineAStatusAndNoFile) {
        {"-o", png, "--set", "Horns=2"},
        2,
        "unknown control \"Horns\"; --list-controls shows the names",
+       RLIM_INFINITY},
+      {"near-miss control",
+       {"-o", png, "--set", "tail_up=2"},
+       2,
+       "unknown control \"tail_up\"; did you mean tail-up? --list-controls shows the names",
+       RLIM_INFINITY},
+      {"near-miss option", {"-o", png, "--sise", "8x8"}, 2, "unknown option --sise; did you mean --size?",
+       RLIM_INFINITY},
+      {"an animation file as the pose",
+       {at("rear.anim"), "-o", png},
+       3,
+       at("rear.anim") + " is an animation file: use --animation " + at("rear.anim"),
+       RLIM_INFINITY},
+      {"a scene file as the pose",
+       {at("scene.ray"), "-o", png},
+       3,
+       at("scene.ray") + " is a scene file, which orvane-trace reads: orvane-trace " +
+           at("scene.ray") + " -o picture.png",
+       RLIM_INFINITY},
+      {"a URDF file as the pose",
+       {at("arm.urdf"), "-o", png},
+       3,
+       at("arm.urdf") + " is a URDF file: use --model " + at("arm.urdf"),
+       RLIM_INFINITY},
+      {"a position file as the animation",
+       {"--animation", at("pose.pos"), "-o", png},
+       3,
+       at("pose.pos") + " is a position file, not an animation file: give it as the pose, "
+           "before the options (orvane-render " + at("pose.pos") + " --animation FILE ...)",
        RLIM_INFINITY},
       {"value not a number",
        {"-o", png, "--set", "wave=x"},
@@ -142,7 +175,8 @@ TEST_F(RenderProgram, BadInputGivesOneLineAStatusAndNoFile) {
     EXPECT_EQ(line.substr(0, 15 + c.message.size()), "orvane-render: " + c.message) << run.errors;
     EXPECT_EQ(line.back(), '\n');
     EXPECT_EQ(std::count(line.begin(), line.end(), '\n'), 1);
-    EXPECT_EQ(filesIn(dir), (std::vector<std::string>{"bad.pos", "plain.txt"}));
+    EXPECT_EQ(filesIn(dir), (std::vector<std::string>{"arm.urdf", "bad.pos", "plain.txt",
+                                                      "pose.pos", "rear.anim", "scene.ray"}));
   }
 }
 

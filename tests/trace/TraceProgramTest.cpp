@@ -97,6 +97,10 @@ TEST_F(TraceProgram, FailuresSayWhatAndLeaveNoPicture) {
         "QRX-raytracer 1.0\ncamera { position = (0, 0, 5); look_at = (0, 0, 0); "
         "aspectratio = 1 fov = 30; }\ntransform((1, 0, 0, 0), (0, 0, 0, 0), "
         "(0, 0, 1, 0), (0, 0, 0, 1), cone { height=1; bottom_radius=1;");
+  // Files of the other kinds the programs read, named as such with what reads them.
+  write(path("pose.pos"), "0.200000 3.141593 -20.000000 0.000000 0.000000 0.000000 0.000000\n");
+  write(path("rear.anim"), "orvane-animation 1\nfps 40\nduration 4\n");
+  write(path("robot.urdf"), "<?xml version=\"1.0\"?>\n<robot name=\"arm\">\n</robot>\n");
   std::filesystem::create_directory(path("folder.ray"));
   std::filesystem::create_directory(path("taken.png"));
   const std::string ball = "'" + path("ball.ray") + "'";
@@ -107,14 +111,24 @@ TEST_F(TraceProgram, FailuresSayWhatAndLeaveNoPicture) {
     std::string error;
   } cases[] = {
       {"'" + path("missing.ray") + "'" + out, 3,
-       path("missing.ray") + ": cannot read the scene file: No such file or directory\n"},
+       "orvane-trace: " + path("missing.ray") + ": cannot read the scene file: No such file or directory\n"},
       {"'" + path("folder.ray") + "'" + out, 3,
-       path("folder.ray") + ": cannot read the scene file: Is a directory\n"},
+       "orvane-trace: " + path("folder.ray") + ": cannot read the scene file: Is a directory\n"},
       {"'" + path("cut.ray") + "'" + out, 3,
-       path("cut.ray") + ":25:25: expected '}', found end of file\n"},
+       "orvane-trace: " + path("cut.ray") + ":25:25: expected '}', found end of file\n"},
       {"'" + path("flat.ray") + "'" + out, 3,
-       path("flat.ray") + ":3:1: expected an invertible transform matrix, found one with "
+       "orvane-trace: " + path("flat.ray") + ":3:1: expected an invertible transform matrix, found one with "
                           "determinant 0\n"},
+      {"'" + path("pose.pos") + "'" + out, 3,
+       "orvane-trace: " + path("pose.pos") + " is a position file, not a scene file: "
+       "orvane-render " + path("pose.pos") + " -o scene.ray writes one\n"},
+      {"'" + path("rear.anim") + "'" + out, 3,
+       "orvane-trace: " + path("rear.anim") + " is an animation file, not a scene file: "
+       "orvane-render --animation " + path("rear.anim") + " -o scene_%04d.ray writes one a "
+       "frame\n"},
+      {"'" + path("robot.urdf") + "'" + out, 3,
+       "orvane-trace: " + path("robot.urdf") + " is a URDF file, not a scene file: "
+       "orvane-render --model " + path("robot.urdf") + " -o scene.ray writes one\n"},
       {ball + out + " --size 0x100", 2,
        "orvane-trace: --size takes WIDTHxHEIGHT, each from 1 to 8192, found \"0x100\" (see "
        "orvane-trace --help)\n"},
@@ -138,6 +152,9 @@ TEST_F(TraceProgram, FailuresSayWhatAndLeaveNoPicture) {
        "orvane-trace: --quality needs a value (see orvane-trace --help)\n"},
       {ball + out + " --quality 0", 2,
        "orvane-trace: --quality takes a whole number from 1 to 100 (see orvane-trace --help)\n"},
+      {ball + out + " --sise 8x8", 2,
+       "orvane-trace: unknown option \"--sise\"; did you mean --size? (see orvane-trace "
+       "--help)\n"},
       {ball + out + " --shadows", 2,
        "orvane-trace: unknown option \"--shadows\" (see orvane-trace --help)\n"},
       {ball + out + " " + ball, 2,
@@ -157,6 +174,7 @@ TEST_F(TraceProgram, FailuresSayWhatAndLeaveNoPicture) {
     std::string errors;
     EXPECT_EQ(run(ball + " -o '" + target + "' --size 8x8", &errors), 4) << target;
     EXPECT_NE(errors.find(target), std::string::npos) << errors;
+    EXPECT_EQ(errors.rfind("orvane-trace: ", 0), 0u) << errors;
     EXPECT_EQ(errors.find('\n'), errors.size() - 1) << errors;
   }
   EXPECT_FALSE(std::filesystem::exists(path("no")));

@@ -106,8 +106,15 @@ TEST(AnimationFile, FirstFaultGivesFileLineAndReason) {
       {kHead + "curve wave\n",
        "anim.txt:4: a curve line takes a channel and an interpolation, e.g. \"curve wave "
        "smooth\""},
-      {kHead + "curve Wave smooth\n",
-       "anim.txt:4: unknown channel \"Wave\": use a control's short name (orvane-render "
+      {kHead + "curve Wave smooth\n", "anim.txt:4: unknown channel \"Wave\": did you mean wave?"},
+      {kHead + "curve tail_up smooth\n",
+       "anim.txt:4: unknown channel \"tail_up\": did you mean tail-up?"},
+      {kHead + "curve camera.azimut smooth\n",
+       "anim.txt:4: unknown channel \"camera.azimut\": did you mean camera.azimuth?"},
+      {kHead + "curve wave smoth\n",
+       "anim.txt:4: unknown interpolation \"smoth\": did you mean smooth?"},
+      {kHead + "curve horns smooth\n",
+       "anim.txt:4: unknown channel \"horns\": use a control's short name (orvane-render "
        "--list-controls) or camera.elevation, camera.azimuth, camera.dolly, camera.twist, "
        "camera.look-x, camera.look-y or camera.look-z"},
       {kHead + "curve wave cubic\n",

@@ -31,7 +31,9 @@ Read parse(const std::vector<std::string>& arguments) {
   CLI::App app(kIntro, "count");
   declare(app, read);
   const CommandLineWords words = {[](const std::string& option) { return "missing " + option; },
-                                  [](const std::string& option) { return "unknown " + option; },
+                                  [](const std::string& option, const std::string& nearest) {
+                                    return "unknown " + option + " near " + nearest;
+                                  },
                                   [](const std::string& argument) { return "extra " + argument; }};
   read.error = parseCommandLine(app, arguments, words);
   return read;
@@ -65,7 +67,9 @@ TEST(CommandLine, ValuesAfterASpaceOrAnEqualsSignAndWhatCli11FindsInOurWords) {
       {{"-n", "5", "a"}, ""},
       {{"a", "-n"}, "missing -n"},
       {{"a", "--number"}, "missing --number"},
-      {{"--bogus", "a"}, "unknown --bogus"},
+      {{"--bogus", "a"}, "unknown --bogus near "},
+      {{"--nubmer", "5", "a"}, "unknown --nubmer near --number"},
+      {{"--numbr=5", "a"}, "unknown --numbr=5 near --number"},
       {{"a", "b"}, "extra b"},
   };
   for (const auto& c : cases) {

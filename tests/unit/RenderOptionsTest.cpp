@@ -210,6 +210,36 @@ TEST(RenderOptions, WrongCommandLinesSayWhatToChange) {
   }
 }
 
+// Near misses get the nearest known name; an unquoted --camera is told to quote its numbers.
+TEST(RenderOptions, MistypedNamesSuggestTheNearestOne) {
+  const struct {
+    std::vector<std::string> arguments;
+    const char* message;  // exactly
+  } cases[] = {
+      {{"-o", "x.png", "--sise", "8x8"}, "unknown option --sise; did you mean --size?"},
+      {{"-o", "x.png", "--sise=8x8"}, "unknown option --sise=8x8; did you mean --size?"},
+      {{"-o", "x.png", "--colour"}, "unknown option --colour; see --help"},
+      {{"-o", "x.png", "--set", "tail_up=3"},
+       "unknown control \"tail_up\"; did you mean tail-up? --list-controls shows the names"},
+      {{"-o", "x.png", "--set", "Horns=3"},
+       "unknown control \"Horns\"; --list-controls shows the names"},
+      {{"-o", "x.png", "--quality", "hihg"},
+       "--quality wants high, medium, low or poor; found \"hihg\"; did you mean high?"},
+      {{"-o", "x.png", "--mode", "wirefram"},
+       "--mode wants normal, flat or wireframe; found \"wirefram\"; did you mean wireframe?"},
+      {{"-o", "x.png", "--engine", "tracer"},
+       "--engine wants opengl or trace; found \"tracer\"; did you mean trace?"},
+      {{"-o", "x.png", "--camera", "0.5", "2.0", "-19", "0", "0", "0", "-5"},
+       "--camera wants its seven numbers in quotes, as one argument, such as --camera "
+       "\"0.5 2.0 -19 0 0 0 -5\"; found \"0.5\""},
+      {{"-o", "x.png", "--follow"},
+       "--follow needs --walk N or --animation FILE: it follows the insect as it moves"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(parse(c.arguments).error, c.message) << c.arguments[2];
+  }
+}
+
 TEST(RenderOptions, FramePathsReplaceOnlyTheFrameNumber) {
   struct Case {
     const char* pattern;

@@ -168,7 +168,8 @@ TEST_F(GltfExport, EachMeshHoldsTheTrianglesTheDrawingSendsAtThatQuality) {
   }
 }
 
-// A walk plays a frame per redraw of the modeler (0.025 s); keyframes at their own rate.
+// A walk plays a frame per redraw of the modeler (0.025 s); keyframes at their own rate,
+// named after their file.
 TEST_F(GltfExport, WalkOrAnimationIsOneFileWithOneFramePerPass) {
   std::ofstream(at("wave.anim")) << "orvane-animation 1\nfps 10\nduration 0.5\n"
                                     "curve wave linear\n0 0\n0.5 30\n";
@@ -176,10 +177,11 @@ TEST_F(GltfExport, WalkOrAnimationIsOneFileWithOneFramePerPass) {
     std::vector<std::string> arguments;
     std::size_t frames;
     double lastTime;
+    const char* name;
   } cases[] = {
-      {{"--walk", "6", "-o", at("walk.glb")}, 6, 0.125},
-      {{"--walk", "10", "--frames", "4:10", "-o", at("walk.glb")}, 6, 0.125},
-      {{"--animation", at("wave.anim"), "-o", at("walk.glb")}, 6, 0.5},
+      {{"--walk", "6", "-o", at("walk.glb")}, 6, 0.125, "walk"},
+      {{"--walk", "10", "--frames", "4:10", "-o", at("walk.glb")}, 6, 0.125, "walk"},
+      {{"--animation", at("wave.anim"), "-o", at("walk.glb")}, 6, 0.5, "wave"},
   };
   for (const auto& c : cases) {
     const ProgramRun run = render(c.arguments);
@@ -187,6 +189,7 @@ TEST_F(GltfExport, WalkOrAnimationIsOneFileWithOneFramePerPass) {
     EXPECT_EQ(filesIn(dir), (std::vector<std::string>{"walk.glb", "wave.anim"}));
     const tinygltf::Model glb = gltftest::readGlb(readFile(at("walk.glb")));
     const tinygltf::Animation& animation = glb.animations.at(0);
+    EXPECT_EQ(animation.name, c.name);
     const std::vector<double> times = gltftest::values(glb, animation.samplers.at(0).input);
     ASSERT_EQ(times.size(), c.frames);
     EXPECT_NEAR(times.back(), c.lastTime, 1e-6);

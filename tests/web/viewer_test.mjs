@@ -205,7 +205,29 @@ try {
         `walk: animation ${JSON.stringify(result.animations)} played to ${result.played.toFixed(2)} s`);
   check(result.either - result.both > 50,
         `walk: ${result.either - result.both} pixels of the silhouette changed while it played`);
+
+  // The button and the status name the animation the file names; the button toggles.
+  const labels = { status: await page.textContent('#status'), before: await page.textContent('#play') };
+  await page.click('#play');
+  labels.playing = await page.textContent('#play');
+  await page.click('#play');
+  labels.paused = await page.textContent('#play');
+  check(labels.status === 'Ready: walk can play.' && labels.before === 'Play walk' &&
+        labels.playing === 'Pause walk' && labels.paused === 'Play walk',
+        `walk: the page names what it plays: ${JSON.stringify(labels)}`);
   await page.close();
+
+  // A file that is not there: the hint names the file asked for.
+  {
+    const missing = await browser.newPage();
+    await missing.goto(`${origin}/web/index.html?model=/out/no-such-walk.glb`);
+    const hint = await missing.evaluate(() => window.orvaneViewer.ready.then(
+        () => 'shown', () => document.getElementById('status').textContent));
+    check(hint.startsWith('Cannot show /out/no-such-walk.glb: ') &&
+          hint.includes('orvane-render -o /out/no-such-walk.glb'),
+          `missing file: the hint names the file asked for: ${hint}`);
+    await missing.close();
+  }
 } finally {
   await browser.close();
   server.close();

@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "core/ExitStatus.h"
+#include "core/FileKind.h"
 #include "core/FrameImage.h"
 #include "core/ProgressBar.h"
 #include "core/SceneReader.h"
@@ -54,13 +55,16 @@ int main(int argc, char** argv) {
 
   std::string text, reason;
   if (!readWholeFile(command.scenePath, &text, &reason)) {
-    std::fprintf(stderr, "%s: cannot read the scene file: %s\n", command.scenePath.c_str(),
-                 reason.c_str());
+    std::fprintf(stderr, "orvane-trace: %s: cannot read the scene file: %s\n",
+                 command.scenePath.c_str(), reason.c_str());
     return ExitInput;
   }
   const SceneReadResult read = readScene(text, command.scenePath);
   if (!read.ok) {
-    std::fprintf(stderr, "%s\n", read.error.c_str());
+    // A file of another kind is named as such, with the program that reads it.
+    const std::string wrongKind =
+        wrongKindMessage(command.scenePath, fileKindOf(text), FileRole::TraceScene);
+    std::fprintf(stderr, "orvane-trace: %s\n", (wrongKind.empty() ? read.error : wrongKind).c_str());
     return ExitInput;
   }
 
@@ -87,7 +91,7 @@ int main(int argc, char** argv) {
                       &error)) {
     // The writer's reason names the file.
     if (error.empty()) error = command.outputPath + ": cannot write the picture";
-    std::fprintf(stderr, "%s\n", error.c_str());
+    std::fprintf(stderr, "orvane-trace: %s\n", error.c_str());
     return ExitOutput;
   }
   return ExitOk;
