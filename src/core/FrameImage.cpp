@@ -19,11 +19,16 @@ void appendPngBytes(png_structp png, png_bytep data, png_size_t length) {
 
 void flushNothing(png_structp) {}
 
+unsigned char overBlack(unsigned char colour, unsigned char alpha) {
+  return static_cast<unsigned char>((colour * alpha + 127) / 255);
+}
+
 // libpng straight from OpenGL's interleaved rows, read bottom up so the file is upright.
 // Light compression with the Sub filter: six times faster than the image library's
 // default settings for a few percent more bytes, so a batch's encoding keeps up with its
 // drawing.
-bool encodePng(const unsigned char* pixels, int width, int height, std::string& bytes) {
+bool encodePng(const unsigned char* pixels, int width, int height, int channels,
+               std::string& bytes) {
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   png_infop info = png ? png_create_info_struct(png) : nullptr;
   if (!info) {
@@ -35,13 +40,15 @@ bool encodePng(const unsigned char* pixels, int width, int height, std::string& 
     return false;
   }
   png_set_write_fn(png, &bytes, appendPngBytes, flushNothing);
-  png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+  png_set_IHDR(png, info, width, height, 8,
+               channels == 4 ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
                PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   png_set_compression_level(png, 3);
   png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_SUB);
   png_write_info(png, info);
   for (int y = height - 1; y >= 0; --y) {
-    png_write_row(png, const_cast<png_bytep>(pixels + static_cast<std::size_t>(y) * width * 3));
+    png_write_row(png,
+                  const_cast<png_bytep>(pixels + static_cast<std::size_t>(y) * width * channels));
   }
   png_write_end(png, info);
   png_destroy_write_struct(&png, &info);
@@ -50,14 +57,18 @@ bool encodePng(const unsigned char* pixels, int width, int height, std::string& 
 
 // Encoded in memory: libjpeg ends the process on a write error, so the encoder never
 // sees the real file.
-bool encodeJpeg(const unsigned char* pixels, int width, int height, int quality,
+bool encodeJpeg(const unsigned char* pixels, int width, int height, int channels, int quality,
                 std::string& bytes, std::string& reason) {
   // Planar R, G, B, top row first: OpenGL's rows come bottom first.
   cimg_library::CImg<unsigned char> image(width, height, 1, 3);
   for (int y = 0; y < height; ++y) {
-    const unsigned char* row = pixels + static_cast<std::size_t>(height - 1 - y) * width * 3;
+    const unsigned char* row =
+        pixels + static_cast<std::size_t>(height - 1 - y) * width * channels;
     for (int x = 0; x < width; ++x) {
-      for (int channel = 0; channel < 3; ++channel) image(x, y, 0, channel) = row[x * 3 + channel];
+      const unsigned char* pixel = row + x * channels;
+      for (int channel = 0; channel < 3; ++channel) {
+        image(x, y, 0, channel) = channels == 4 ? overBlack(pixel[channel], pixel[3]) : pixel[channel];
+      }
     }
   }
   char* encoded = nullptr;
@@ -84,13 +95,13 @@ bool encodeJpeg(const unsigned char* pixels, int width, int height, int quality,
 }  // namespace
 
 bool SaveFrameImage(const char* fileName, const unsigned char* pixels, int width, int height,
-                    const char* extension, int quality, std::string* error) {
+                    const char* extension, int quality, std::string* error, int channels) {
   const bool jpeg = std::strcmp(extension, ".jpg") == 0;
   if (!jpeg && std::strcmp(extension, ".png") != 0) return true;  // no format chosen: nothing
 
   std::string bytes, reason = "the encoder failed";
-  const bool encoded = jpeg ? encodeJpeg(pixels, width, height, quality, bytes, reason)
-                            : encodePng(pixels, width, height, bytes);
+  const bool encoded = jpeg ? encodeJpeg(pixels, width, height, channels, quality, bytes, reason)
+                            : encodePng(pixels, width, height, channels, bytes);
   if (!encoded) {
     if (error) *error = std::string("cannot encode ") + fileName + ": " + reason;
     return false;
@@ -101,4 +112,15 @@ bool SaveFrameImage(const char* fileName, const unsigned char* pixels, int width
     return false;
   }
   return true;
+}
+
+std::vector<unsigned char> rgbOverBlack(const std::vector<unsigned char>& rgba) {
+  std::vector<unsigned char> rgb;
+  rgb.reserve(rgba.size() / 4 * 3);
+  for (std::size_t i = 0; i + 3 < rgba.size(); i += 4) {
+    for (int channel = 0; channel < 3; ++channel) {
+      rgb.push_back(overBlack(rgba[i + channel], rgba[i + 3]));
+    }
+  }
+  return rgb;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/Background.h"
+
 // How orvane-render's tracer pictures a collected pose. The defaults give the modeler's
 // picture, finished: smooth curves and hard shadows.
 
@@ -14,4 +16,5 @@ struct PoseTraceSettings {
   double aperture = 0;           // lens diameter, model units; 0 is a pinhole
   double floorReflection = 0;    // 0 to 1: how much of the scene the floor mirrors
   int threads = 1;
+  Background background;  // what rays that meet nothing see; transparent adds coverage alpha
 };

@@ -115,10 +115,13 @@ std::string readBackground(const std::string& text, RenderOptions& options) {
     options.background = Background{true, {0, 0, 0}};
     return "";
   }
-  unsigned int rgb = 0;
-  int consumed = 0;
-  if (text.size() == 7 && text[0] == '#' &&
-      std::sscanf(text.c_str() + 1, "%6x%n", &rgb, &consumed) == 1 && consumed == 6) {
+  // Six hex digits exactly: strtoul alone would also take a sign or leading spaces.
+  const bool hexDigits =
+      text.size() == 7 && text[0] == '#' &&
+      std::all_of(text.begin() + 1, text.end(),
+                  [](char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; });
+  if (hexDigits) {
+    const unsigned long rgb = std::strtoul(text.c_str() + 1, nullptr, 16);
     options.background = Background{
         false, {((rgb >> 16) & 255) / 255.0f, ((rgb >> 8) & 255) / 255.0f, (rgb & 255) / 255.0f}};
     return "";
@@ -285,7 +288,8 @@ void declareOptions(CLI::App& app, RenderOptions& o) {
   app.add_option("--background")
       ->description(
           "the picture's background, #RRGGBB, or transparent: PNGs with an alpha channel and "
-          "no floor (default: the modeler's black)")
+          "no floor, while .jpg and video frames, which have no alpha, show the model over "
+          "black (default: the modeler's black)")
       ->type_name("COLOR")
       ->each(into(o, readBackground));
   app.add_option("--camera")

@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/Background.h"
 #include "core/Camera.h"
 #include "core/ControlTable.h"
 #include "core/DrawSettings.h"
@@ -29,12 +30,6 @@ struct RenderOutput {
 // What makes an image output's pictures: the modeler's OpenGL drawing, or the tracer
 // lighting the same collected scene as the modeler does.
 enum class RenderEngine { OpenGL, Trace };
-
-// The picture's background: today's black by default.
-struct Background {
-  bool transparent = false;  // PNGs with an alpha channel, no background and no floor
-  float colour[3] = {0, 0, 0};
-};
 
 struct RenderOptions {
   std::string poseFile;                   // empty: the default pose

@@ -41,7 +41,7 @@ void FrameWriter::run() {
     const bool written =
         failure.empty() &&
         SaveFrameImage(image.path.c_str(), image.pixels.data(), image.width, image.height,
-                       image.extension.c_str(), image.jpegQuality, &error);
+                       image.extension.c_str(), image.jpegQuality, &error, image.channels);
     std::lock_guard<std::mutex> lock(mutex);
     queue.pop_front();  // only now, so a waiting writer sees room after the file is done
     if (!written && failure.empty()) failure = error;

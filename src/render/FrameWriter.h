@@ -22,7 +22,8 @@ class FrameWriter {
     std::string extension;  // ".png" or ".jpg"
     int jpegQuality;
     int width, height;
-    std::vector<unsigned char> pixels;  // RGB, bottom row first
+    std::vector<unsigned char> pixels;  // RGB or RGBA, bottom row first
+    int channels = 3;                   // 3: RGB, 4: RGBA
   };
   void write(Image image);
   // Waits for every queued image; the first failure's message, or "" when all were written.

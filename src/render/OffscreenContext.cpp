@@ -25,7 +25,7 @@ std::string eglFailure(const std::string& what) {
 }  // namespace
 
 std::unique_ptr<OffscreenContext> OffscreenContext::create(int width, int height,
-                                                           std::string* error) {
+                                                           std::string* error, bool withAlpha) {
   std::unique_ptr<OffscreenContext> result(new OffscreenContext());
   EGLDisplay display = surfacelessDisplay();
   EGLint major = 0, minor = 0;
@@ -36,6 +36,9 @@ std::unique_ptr<OffscreenContext> OffscreenContext::create(int width, int height
     return nullptr;
   }
   result->display = display;
+  // Alpha is asked for only when wanted, so that other frames keep the configuration
+  // (and so the pixels) they have always had.
+  const EGLint alphaBits = withAlpha ? 8 : 0;
   const EGLint configAttributes[] = {EGL_SURFACE_TYPE,
                                      EGL_PBUFFER_BIT,
                                      EGL_RENDERABLE_TYPE,
@@ -46,6 +49,8 @@ std::unique_ptr<OffscreenContext> OffscreenContext::create(int width, int height
                                      8,
                                      EGL_BLUE_SIZE,
                                      8,
+                                     EGL_ALPHA_SIZE,
+                                     alphaBits,
                                      EGL_DEPTH_SIZE,
                                      24,
                                      EGL_NONE};
@@ -55,15 +60,21 @@ std::unique_ptr<OffscreenContext> OffscreenContext::create(int width, int height
   eglChooseConfig(display, configAttributes, configs, 256, &count);
   EGLConfig config = nullptr;
   for (EGLint i = 0; i < count && !config; ++i) {
-    EGLint red = 0, green = 0, blue = 0, depth = 0;
+    EGLint red = 0, green = 0, blue = 0, alpha = 0, depth = 0;
     eglGetConfigAttrib(display, configs[i], EGL_RED_SIZE, &red);
     eglGetConfigAttrib(display, configs[i], EGL_GREEN_SIZE, &green);
     eglGetConfigAttrib(display, configs[i], EGL_BLUE_SIZE, &blue);
+    eglGetConfigAttrib(display, configs[i], EGL_ALPHA_SIZE, &alpha);
     eglGetConfigAttrib(display, configs[i], EGL_DEPTH_SIZE, &depth);
-    if (red == 8 && green == 8 && blue == 8 && depth == 24) config = configs[i];
+    if (red == 8 && green == 8 && blue == 8 && (!withAlpha || alpha == 8) && depth == 24) {
+      config = configs[i];
+    }
   }
   if (!config) {
-    *error = eglFailure("choosing an 8-bit RGB configuration with a 24-bit depth buffer");
+    *error = eglFailure(withAlpha ? "choosing an 8-bit RGBA configuration with a 24-bit depth "
+                                    "buffer"
+                                  : "choosing an 8-bit RGB configuration with a 24-bit depth "
+                                    "buffer");
     return nullptr;
   }
   const EGLint surfaceAttributes[] = {EGL_WIDTH, width, EGL_HEIGHT, height, EGL_NONE};

@@ -8,8 +8,10 @@
 // there is none, drawing into a pbuffer with a depth buffer like the modeler's window.
 class OffscreenContext {
  public:
-  // A current context whose frame is width x height; nullptr with the reason in error.
-  static std::unique_ptr<OffscreenContext> create(int width, int height, std::string* error);
+  // A current context whose frame is width x height, with an 8-bit alpha channel when
+  // withAlpha (for pictures with transparency); nullptr with the reason in error.
+  static std::unique_ptr<OffscreenContext> create(int width, int height, std::string* error,
+                                                  bool withAlpha = false);
   ~OffscreenContext();
   OffscreenContext(const OffscreenContext&) = delete;
   OffscreenContext& operator=(const OffscreenContext&) = delete;

@@ -19,6 +19,7 @@
 #include "core/ExitStatus.h"
 #include "core/FileKind.h"
 #include "core/Files.h"
+#include "core/FrameImage.h"
 #include "core/GltfDocument.h"
 #include "core/NearestName.h"
 #include "core/PoseFile.h"
@@ -121,14 +122,14 @@ class FrameDrawer {
     DrawState::current().sceneSink = nullptr;
   }
 
-  // The pose's picture from the chosen engine, RGB rows bottom first.
-  // progress follows a traced frame's tiles.
+  // The pose's picture from the chosen engine, rows bottom first: RGB, or RGBA with a
+  // transparent background. progress follows a traced frame's tiles.
   std::vector<unsigned char> picture(const Pose& pose, const RenderOptions& options,
                                      const RenderProgress& progress) {
     switch (options.engine) {
       case RenderEngine::OpenGL:
         draw(pose);
-        return readFramePixels(width, height);
+        return readFramePixels(width, height, channels());
       case RenderEngine::Trace: {
         // One collector for every frame keeps the textures, read (and warned about) once.
         SceneCollector& collector = traceCollector;
@@ -136,6 +137,7 @@ class FrameDrawer {
         collect(pose, collector);
         PoseTraceSettings settings = options.trace;
         settings.width = width, settings.height = height;
+        settings.background = background;
         RenderStats stats;
         const auto start = std::chrono::steady_clock::now();
         std::vector<unsigned char> pixels =
@@ -157,6 +159,8 @@ class FrameDrawer {
     }
     return {};
   }
+
+  int channels() const { return background.transparent ? 4 : 3; }
 
   // The same pass with the scene file open: every primitive writes its group instead.
   bool writeScene(const Pose& pose, const std::string& path, std::string& error) {
@@ -266,7 +270,8 @@ class VideoOutputs {
 int renderFrames(const RenderOptions& options, const Model& model, const Pose& base,
                  const Animation* animation) {
   std::string error;
-  auto context = OffscreenContext::create(options.width, options.height, &error);
+  auto context = OffscreenContext::create(options.width, options.height, &error,
+                                          options.background.transparent);
   if (!context) {
     report(error);
     return ExitNoOpenGL;
@@ -317,7 +322,7 @@ int renderFrames(const RenderOptions& options, const Model& model, const Pose& b
         case OutputKind::Png:
         case OutputKind::Jpeg:
           writer.write({path, output.kind == OutputKind::Png ? ".png" : ".jpg", options.jpegQuality,
-                        options.width, options.height, picture()});
+                        options.width, options.height, picture(), drawer.channels()});
           break;
         case OutputKind::Scene:
           if (!drawer.writeScene(pose, path, error)) {
@@ -345,7 +350,12 @@ int renderFrames(const RenderOptions& options, const Model& model, const Pose& b
           break;  // all videos take the frame once, below
       }
     }
-    if (!videos.empty() && !videos.write(picture())) break;  // finish() says why
+    if (!videos.empty()) {
+      // A video has no alpha: a transparent picture goes in over black.
+      const bool written = drawer.channels() == 4 ? videos.write(rgbOverBlack(picture()))
+                                                  : videos.write(picture());
+      if (!written) break;  // finish() says why
+    }
     if (!traced) progress.update(frame + 1 - options.firstFrame, frames);
   }
   progress.finish();

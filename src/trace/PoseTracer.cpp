@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cmath>
 #include <cstdint>
+#include <optional>
 
 #include "trace/PoseScene.h"
 #include "trace/SampleHash.h"
@@ -102,17 +103,20 @@ Vec3 offsetFrom(const Vec3& point, const Vec3& normal) {
 class PoseShader {
  public:
   PoseShader(const PoseScene& scene, const PoseCamera& camera, const PoseTraceSettings& settings)
-      : scene_(scene), camera_(camera), settings_(settings) {}
+      : scene_(scene),
+        camera_(camera),
+        settings_(settings),
+        background_(vec(settings.background.colour)) {}
 
-  // The colour seen along the ray between tMin and tMax; black where it meets nothing.
+  // The colour seen along the ray between tMin and tMax; none where it meets nothing.
   // A camera ray is not mirrored; its neighbours a pixel across and up set how much
   // of a texture one pixel covers.
-  Vec3 colour(const Ray& ray, double tMin, double tMax, std::uint64_t pixel, std::uint64_t sample,
-              bool mirrored, long long& rays) const {
+  std::optional<Vec3> colour(const Ray& ray, double tMin, double tMax, std::uint64_t pixel,
+                             std::uint64_t sample, bool mirrored, long long& rays) const {
     ++rays;
     ShapeHit hit;
     int index = -1;
-    if (!scene_.bvh().closestHit(ray, tMin, tMax, &hit, &index)) return {};
+    if (!scene_.bvh().closestHit(ray, tMin, tMax, &hit, &index)) return std::nullopt;
     const Primitive& primitive = scene_.primitives()[index];
     const PlacedSurface& surface = scene_.surface(index);
     const Primitive::SurfacePoint at = primitive.surfaceAt(ray, hit);
@@ -157,7 +161,8 @@ class PoseShader {
     if (!mirrored && settings_.floorReflection > 0 && primitive.kind() == SurfaceShape::Box &&
         surface.name == "floor") {
       const Vec3 reflected = ray.direction - normal * (2 * dot(ray.direction, normal));
-      result += colour({start, reflected}, 0, INFINITY, pixel, sample, true, rays) *
+      result += colour({start, reflected}, 0, INFINITY, pixel, sample, true, rays)
+                    .value_or(background_) *
                 settings_.floorReflection;
     }
     return result;
@@ -240,6 +245,7 @@ class PoseShader {
   const PoseScene& scene_;
   const PoseCamera& camera_;
   const PoseTraceSettings& settings_;
+  Vec3 background_;  // what a mirrored ray that meets nothing sees
 };
 
 }  // namespace
@@ -247,10 +253,20 @@ class PoseShader {
 std::vector<unsigned char> tracePose(const ExportScene& scene, const ExportFrame& frame,
                                      const PoseTraceSettings& settings,
                                      const RenderProgress& progress, RenderStats* stats) {
-  std::vector<unsigned char> pixels(static_cast<std::size_t>(settings.width) * settings.height * 3);
+  const bool transparent = settings.background.transparent;
+  const int channels = transparent ? 4 : 3;
+  const Vec3 background = transparent ? Vec3() : vec(settings.background.colour);
+  const std::size_t pixelCount = static_cast<std::size_t>(settings.width) * settings.height;
+  std::vector<unsigned char> pixels(pixelCount * channels);
   // An eye at infinity (a camera value the view cannot hold) sees nothing.
   for (int i = 0; i < 3; ++i) {
     if (!std::isfinite(scene.camera.eye[i]) || !std::isfinite(scene.camera.lookAt[i])) {
+      if (transparent) return pixels;
+      for (std::size_t pixel = 0; pixel < pixelCount; ++pixel) {
+        pixels[pixel * 3] = toByte(background.x);
+        pixels[pixel * 3 + 1] = toByte(background.y);
+        pixels[pixel * 3 + 2] = toByte(background.z);
+      }
       return pixels;
     }
   }
@@ -266,6 +282,7 @@ std::vector<unsigned char> tracePose(const ExportScene& scene, const ExportFrame
       for (int x = x0; x < x1; ++x) {
         const std::uint64_t pixel = static_cast<std::uint64_t>(y) * settings.width + x;
         Vec3 sum;
+        int covered = 0;  // samples that met the model
         for (int j = 0; j < n; ++j) {
           for (int i = 0; i < n; ++i) {
             // One sample in each cell of an n x n grid over the pixel, jittered when n > 1.
@@ -274,15 +291,24 @@ std::vector<unsigned char> tracePose(const ExportScene& scene, const ExportFrame
             if (n > 1) film = SampleHash::draw2D(pixel, sample, kFilm);
             const Ray ray = camera.rayThrough(x + (i + film.u) / n, y + (j + film.v) / n,
                                               SampleHash::draw2D(pixel, sample, kLens));
-            sum += shader.colour(ray, kNearPlane, kFarPlane, pixel, sample, false, rays);
+            if (const std::optional<Vec3> seen =
+                    shader.colour(ray, kNearPlane, kFarPlane, pixel, sample, false, rays)) {
+              sum += *seen;
+              ++covered;
+            } else {
+              sum += background;
+            }
           }
         }
-        sum = sum * (1.0 / (n * n));
+        // Transparent: the colour of the samples that met the model alone (PNG's alpha is
+        // not premultiplied), and their share as alpha.
+        sum = sum * (1.0 / (transparent ? std::max(covered, 1) : n * n));
         if (!std::isfinite(sum.x) || !std::isfinite(sum.y) || !std::isfinite(sum.z)) ++nonFinite;
-        unsigned char* out = &pixels[pixel * 3];
+        unsigned char* out = &pixels[pixel * channels];
         out[0] = toByte(sum.x);
         out[1] = toByte(sum.y);
         out[2] = toByte(sum.z);
+        if (transparent) out[3] = toByte(static_cast<double>(covered) / (n * n));
       }
     }
     return rays;

@@ -72,6 +72,28 @@ TEST(RenderOptions, DefaultsAreTheModelersView) {
   EXPECT_EQ(r.options.jpegQuality, 95);
 }
 
+TEST(RenderOptions, BackgroundIsAColourOrTransparent) {
+  const struct {
+    std::vector<std::string> background;  // the option and its value, or nothing
+    bool transparent;
+    float colour[3];
+  } cases[] = {
+      {{}, false, {0, 0, 0}},
+      {{"--background", "transparent"}, true, {0, 0, 0}},
+      {{"--background", "#336699"}, false, {0.2f, 0.4f, 0.6f}},
+      {{"--background", "#FFfF00"}, false, {1, 1, 0}},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> arguments = {"-o", "x.png"};
+    arguments.insert(arguments.end(), c.background.begin(), c.background.end());
+    const RenderOptionsResult r = parse(arguments);
+    ASSERT_EQ(r.error, "");
+    const Background& background = r.options.background;
+    EXPECT_EQ(background.transparent, c.transparent);
+    for (int i = 0; i < 3; ++i) EXPECT_NEAR(background.colour[i], c.colour[i], 1e-6) << i;
+  }
+}
+
 TEST(RenderOptions, EveryQualityAndModeNameInAnyCase) {
   const std::pair<const char*, Quality> qualities[] = {
       {"High", High}, {"medium", Medium}, {"LOW", Low}, {"poor", Poor}};
@@ -179,6 +201,10 @@ TEST(RenderOptions, WrongCommandLinesSayWhatToChange) {
       {{"-o", "x.png", "--size", "big"}, "WIDTHxHEIGHT"},
       {{"-o", "x.png", "--size", "10x10x"}, "WIDTHxHEIGHT"},
       {{"-o", "x.png", "--background", "#12345"}, "--background wants a colour as #RRGGBB"},
+      {{"-o", "x.png", "--background", "336699"}, "--background wants a colour as #RRGGBB"},
+      {{"-o", "x.png", "--background", "#33669g"}, "--background wants a colour as #RRGGBB"},
+      {{"-o", "x.png", "--background", "#+12345"}, "--background wants a colour as #RRGGBB"},
+      {{"-o", "x.png", "--background", "# 12345"}, "--background wants a colour as #RRGGBB"},
       {{"-o", "x.png", "--set", "Wave=lots"}, "not a number: \"lots\""},
       {{"-o", "x.png", "--set", "Wave=nan"}, "not a number"},
       {{"-o", "x.png", "--set", "Wave=1e999"}, "not a number"},
