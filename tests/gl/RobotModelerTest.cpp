@@ -34,7 +34,7 @@ namespace {
 // The joints of the arm in file order; gripper_mirror follows gripper and has no control.
 const std::vector<std::string> kArmJoints = {"base_yaw", "shoulder", "elbow", "wrist_roll",
                                              "gripper"};
-constexpr int kShoulder = 1;
+constexpr int kShoulder = 1, kElbow = 2;
 
 // What the Controls list and the slider column hold.
 struct ControlColumn {
@@ -194,6 +194,23 @@ TEST_F(RobotModelerTest, LoadingTheArmRebuildsTheControlsFramesItStopsTheWalkAnd
   EXPECT_TRUE(controlColumn(app) == insectColumn);
   EXPECT_TRUE(MainWindow::animateItem->active());
   EXPECT_EQ(gltest::drawAndReadPixels(view), insectPixels);
+}
+
+// The insect has drawn in the view's context before (its lights stay set there): the arm
+// still gives the pixels of a context of its own, orvane-render's.
+TEST_F(RobotModelerTest, TheArmShowsWhatOrvaneRenderDrawsAfterTheInsect) {
+  gltest::drawAndReadPixels(view);
+  app->LoadModel(arm());
+  app->SetValue(kShoulder, 0.6);
+  app->SetValue(kElbow, -1.1);
+  const std::vector<unsigned char> frame = gltest::drawAndReadPixels(view);
+
+  const std::string png = gltest::makeTempDir() + "/arm.png";
+  const std::string size = std::to_string(view->w()) + "x" + std::to_string(view->h());
+  ASSERT_EQ(gltest::runRenderer({"--model", ORVANE_EXAMPLE_ROBOT, "--set", "shoulder=0.6",
+                                 "--set", "elbow=-1.1", "--size", size, "-o", png, "--quiet"}),
+            0);
+  EXPECT_EQ(gltest::mismatchedPixels(png, frame, view->w(), view->h()), 0);
 }
 
 TEST_F(RobotModelerTest, AFileThatCannotBeUsedLeavesTheModelAsItWas) {
