@@ -3,6 +3,7 @@
 // timeline; the insect comes back exactly; a file that cannot be used changes nothing; the
 // timeline keys a joint and its file names the joint.
 
+#include <FL/Fl.H>
 #include <FL/Fl_Box.H>
 #include <FL/Fl_Browser.H>
 #include <FL/Fl_Menu_Bar.H>
@@ -16,6 +17,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "GlTestSupport.h"
@@ -122,6 +124,19 @@ class RobotModelerTest : public ::testing::Test {
     browser->do_callback();
   }
 
+  // A press in the view's middle, one motion by (dx, dy) pixels and the release there.
+  void drag(int button, int dx, int dy) {
+    const int x = view->w() / 2, y = view->h() / 2;
+    Fl::e_keysym = FL_Button + button;
+    Fl::e_x = x;
+    Fl::e_y = y;
+    view->handle(FL_PUSH);
+    Fl::e_x = x + dx;
+    Fl::e_y = y + dy;
+    view->handle(FL_DRAG);
+    view->handle(FL_RELEASE);
+  }
+
   ModelerApplication* app = nullptr;
   ModelerView* view = nullptr;
   TimelineWindow* timeline = nullptr;
@@ -211,6 +226,29 @@ TEST_F(RobotModelerTest, TheArmShowsWhatOrvaneRenderDrawsAfterTheInsect) {
                                  "--set", "elbow=-1.1", "--size", size, "-o", png, "--quiet"}),
             0);
   EXPECT_EQ(gltest::mismatchedPixels(png, frame, view->w(), view->h()), 0);
+}
+
+// The arm is a few metres away where the insect is 20 units: a right drag still brings the
+// eye closer by the same share of its distance, and a middle drag pans by the same share.
+TEST_F(RobotModelerTest, DragsMoveTheArmAsFarAcrossThePictureAsTheInsect) {
+  auto dragShares = [this] {
+    const CameraPose start = view->camera->pose();
+    drag(FL_RIGHT_MOUSE, 0, -50);
+    const float dollyShare = view->camera->pose().dolly / start.dolly;
+    view->camera->setPose(start);
+    drag(FL_MIDDLE_MOUSE, 40, 0);
+    const float panShare = (view->camera->pose().lookAt - start.lookAt).length() / -start.dolly;
+    view->camera->setPose(start);
+    return std::make_pair(dollyShare, panShare);
+  };
+  const std::pair<float, float> insect = dragShares();
+  EXPECT_FLOAT_EQ(insect.first, 0.8f);  // 50 pixels of 0.08 units from 20 units away
+  app->LoadModel(arm());
+  const std::pair<float, float> robot = dragShares();
+  EXPECT_NEAR(robot.first, insect.first, 1e-5);
+  EXPECT_NEAR(robot.second, insect.second, 1e-5);
+  app->LoadModel(Model::insect());
+  EXPECT_EQ(dragShares(), insect);
 }
 
 TEST_F(RobotModelerTest, AFileThatCannotBeUsedLeavesTheModelAsItWas) {
