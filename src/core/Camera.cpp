@@ -66,7 +66,7 @@ void Camera::dragTo(int x, int y) {
       dirty = true;
       return;
     case CameraAction::Dolly:
-      dolly -= kDollyPerPixel * dy;
+      dolly -= kDollyPerPixel * dragScale * dy;
       dirty = true;
       return;
     case CameraAction::Pan: {
@@ -75,7 +75,8 @@ void Camera::dragTo(int x, int y) {
       if (v.length() == 0) v = orbitAxis() * -1.0f;  // eye on the look-at point
       const Vector3 right = cross(up, v).normalized();
       const Vector3 screenUp = cross(v, right).normalized();
-      lookAt = (lookAt + right * (-kPanPerPixel * dx)) + screenUp * (kPanPerPixel * dy);
+      const float panPerPixel = kPanPerPixel * dragScale;
+      lookAt = (lookAt + right * (-panPerPixel * dx)) + screenUp * (panPerPixel * dy);
       dirty = true;
       return;
     }

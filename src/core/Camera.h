@@ -44,6 +44,9 @@ class Camera {
   Vector3 eye;
   Vector3 up;
   bool dirty = true;
+  // Pan and dolly drags move this many times the insect's world units a pixel, so that a
+  // pixel moves a model of any size as far across the picture.
+  float dragScale = 1;
   float lastMouseX = 0, lastMouseY = 0;
   CameraAction action = CameraAction::None;
 

@@ -18,6 +18,10 @@ void setUpLightsAndMaterial() {
   glEnable(GL_LIGHT0);
   glEnable(GL_LIGHT1);
   glDisable(GL_LIGHT2);  // the insect's second light, left on when it was drawn before
+  // The insect gives the view's second light its own colour as highlight too; for a robot
+  // it has none, as in a fresh context.
+  const float noHighlight[4] = {0, 0, 0, 1};
+  glLightfv(GL_LIGHT1, GL_SPECULAR, noHighlight);
   glEnable(GL_DEPTH_TEST);
   const float ambient[4] = {0.35f, 0.35f, 0.35f, 1};
   glLightModelfv(GL_LIGHT_MODEL_AMBIENT, ambient);

@@ -11,6 +11,7 @@
 
 #include <cstdio>
 
+#include "core/Camera.h"
 #include "model/Model.h"
 #include "ui/ControlSlider.h"
 #include "ui/MainWindow.h"
@@ -113,7 +114,10 @@ void ModelerApplication::LoadModel(std::shared_ptr<const Model> next) {
     MainWindow::animateItem->deactivate();
     animating = false;
   }
-  ui->view->camera->setPose(model->defaultPose().camera);
+  const CameraPose framing = model->defaultPose().camera;
+  ui->view->camera->setPose(framing);
+  // The insect's default camera stands 20 units away: scaled by 1.
+  ui->view->camera->dragScale = framing.dolly / CameraPose().dolly;
   ui->view->nearPlane = model->nearPlane();
   ui->view->farPlane = model->farPlane();
   ui->controlWindow->redraw();

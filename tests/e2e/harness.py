@@ -21,6 +21,7 @@ MENUS = {
                   "Low Quality", "Poor Quality"]),
     "Animate": (130, ["Enable"]),
     "Timeline": (206, ["Show Timeline", "Open Animation File", "Save Animation File"]),
+    "Model": (273, ["Open Model File", "Insect"]),
 }
 MENU_BAR_Y = 12
 MENU_SELECTION = (0, 0, 128)  # FLTK's selection colour behind the entry under the pointer
@@ -54,7 +55,9 @@ def wait_until(predicate, timeout, interval=0.05, what="condition"):
 class Modeler:
     """One run of the program on its own Xvfb display, in a scratch working directory."""
 
-    def __init__(self, program, textures, timeout=30.0):
+    def __init__(self, program, textures, timeout=30.0, args=(), least_lines=15):
+        """`args` follow the program's name; `least_lines` is how many lines of the
+        Controls list must show at the start (the insect has 28, more than the list shows)."""
         self.program = os.path.abspath(program)
         self.timeout = timeout
         self.xvfb = None
@@ -71,8 +74,8 @@ class Modeler:
             self.x = XConnection(self.xvfb.display)
             self.stderr_path = os.path.join(self.workdir, "stderr.txt")
             with open(self.stderr_path, "wb") as err:
-                self.process = subprocess.Popen([self.program], cwd=self.workdir, env=self.env,
-                                                stdin=subprocess.DEVNULL,
+                self.process = subprocess.Popen([self.program, *args], cwd=self.workdir,
+                                                env=self.env, stdin=subprocess.DEVNULL,
                                                 stdout=subprocess.DEVNULL, stderr=err,
                                                 preexec_fn=die_with_parent)
             control = self.window(CONTROL_TITLE)
@@ -85,8 +88,8 @@ class Modeler:
             self.wait_drawn(CONTROL_TITLE)
             self.wait_drawn(MODEL_TITLE)
             # Measured while no line is selected: a selected line has no dark text.
-            self.browser_lines = self._browser_line_centres()
-            if len(self.browser_lines) < 15:
+            self.measure_browser_lines()
+            if len(self.browser_lines) < least_lines:
                 raise HarnessError("found only %d browser lines" % len(self.browser_lines))
         except BaseException:
             self.close()
@@ -374,6 +377,12 @@ class Modeler:
 
     # ----- the control window ---------------------------------------------------------
 
+    def measure_browser_lines(self):
+        """Finds the lines of the Controls list anew, as after another model was loaded;
+        measured while no line is selected. Their middles, in control-window y."""
+        self.browser_lines = self._browser_line_centres()
+        return self.browser_lines
+
     def _browser_line_centres(self):
         """Middle y (control-window coordinates) of each visible browser line, found
         from the dark text pixels, so it follows the font's real line height."""
@@ -390,7 +399,9 @@ class Modeler:
             if dark and start is None:
                 start = y
             elif not dark and start is not None:
-                centres.append(by + 3 + (start + y - 1) // 2)
+                # An underscore under its name ("wrist_roll") is no line of its own.
+                if y - start >= 3:
+                    centres.append(by + 3 + (start + y - 1) // 2)
                 start = None
         return centres
 

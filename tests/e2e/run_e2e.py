@@ -17,6 +17,7 @@ import traceback
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
+import robot_cases  # noqa: E402
 from harness import (CONTROL_TITLE, MODEL_TITLE, SLIDER_COLUMN, HarnessError,  # noqa: E402
                      Modeler, wait_until)
 
@@ -817,13 +818,14 @@ def main():
     signal.signal(signal.SIGTERM, lambda *_: sys.exit(128 + signal.SIGTERM))
 
     passed = failed = 0
-    for case in CASES:
+    for case in CASES + robot_cases.CASES:
         name = case.__name__[len("case_"):]
         if args.only and not any(part in name for part in args.only):
             continue
         started = time.monotonic()
         try:
-            with Modeler(args.program, args.textures) as m:
+            options = getattr(case, "modeler_options", {})
+            with Modeler(args.program, args.textures, **options) as m:
                 try:
                     case(m)
                 except BaseException:

@@ -1,8 +1,11 @@
 #include "GlTestSupport.h"
 
+#include <CImg.h>
 #include <FL/Fl.H>
 #include <FL/Fl_Window.H>
 #include <GL/gl.h>
+#include <spawn.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -19,6 +22,8 @@
 #include "ui/MainWindow.h"
 #include "core/Camera.h"
 #include "ui/ModelerView.h"
+
+extern char** environ;
 
 namespace gltest {
 
@@ -92,6 +97,35 @@ std::vector<unsigned char> drawAndReadPixels(ModelerView* view) {
   view->make_current();
   view->draw();
   return readFramePixels(view->w(), view->h());
+}
+
+int runRenderer(const std::vector<std::string>& arguments) {
+  std::vector<std::string> all = {ORVANE_RENDER_PROGRAM};
+  all.insert(all.end(), arguments.begin(), arguments.end());
+  std::vector<char*> argv;
+  for (std::string& argument : all) argv.push_back(&argument[0]);
+  argv.push_back(nullptr);
+  pid_t child;
+  if (posix_spawn(&child, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return -1;
+  int status = 0;
+  waitpid(child, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+int mismatchedPixels(const std::string& png, const std::vector<unsigned char>& frame, int width,
+                     int height) {
+  const cimg_library::CImg<unsigned char> image(png.c_str());
+  if (image.width() != width || image.height() != height) return width * height;
+  int mismatches = 0;
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      const std::size_t at = (static_cast<std::size_t>(height - 1 - y) * width + x) * 3;
+      bool same = true;
+      for (int c = 0; c < 3; ++c) same = same && image(x, y, 0, c) == frame[at + c];
+      mismatches += !same;
+    }
+  }
+  return mismatches;
 }
 
 std::string readFile(const std::string& path) {

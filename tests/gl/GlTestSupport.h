@@ -45,6 +45,13 @@ bool drawn(const Fl_Widget* window);
 // row first (OpenGL's order). Size view->w() * view->h() * 3.
 std::vector<unsigned char> drawAndReadPixels(ModelerView* view);
 
+// Runs orvane-render with these arguments; its exit status, or -1 when it did not exit.
+int runRenderer(const std::vector<std::string>& arguments);
+
+// Pixels that differ between a PNG file and a GL read-back (bottom row first) of its size.
+int mismatchedPixels(const std::string& png, const std::vector<unsigned char>& frame, int width,
+                     int height);
+
 // The whole text of a file ("" when it cannot be read).
 std::string readFile(const std::string& path);
 

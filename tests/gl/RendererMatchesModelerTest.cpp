@@ -1,10 +1,7 @@
 // orvane-render draws through the modeler's own drawing code: the same pose at the same size
 // must give the modeler's pixels and scene file.
-#include <CImg.h>
 #include <FL/Fl_Window.H>
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <sys/wait.h>
 
 #include <filesystem>
 #include <fstream>
@@ -27,41 +24,7 @@
 #include "ui/ModelerView.h"
 #include "ui/TimelineWindow.h"
 
-extern char** environ;
-
 namespace {
-
-using Image = cimg_library::CImg<unsigned char>;
-
-int runRenderer(const std::vector<std::string>& arguments) {
-  std::vector<std::string> all = {ORVANE_RENDER_PROGRAM};
-  all.insert(all.end(), arguments.begin(), arguments.end());
-  std::vector<char*> argv;
-  for (std::string& argument : all) argv.push_back(&argument[0]);
-  argv.push_back(nullptr);
-  pid_t child;
-  if (posix_spawn(&child, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return -1;
-  int status = 0;
-  waitpid(child, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-// Pixels that differ between a PNG file and a GL read-back (bottom row first) of its size.
-int mismatchedPixels(const std::string& png, const std::vector<unsigned char>& frame, int width,
-                     int height) {
-  const Image image(png.c_str());
-  if (image.width() != width || image.height() != height) return width * height;
-  int mismatches = 0;
-  for (int y = 0; y < height; ++y) {
-    for (int x = 0; x < width; ++x) {
-      const std::size_t at = (static_cast<std::size_t>(height - 1 - y) * width + x) * 3;
-      bool same = true;
-      for (int c = 0; c < 3; ++c) same = same && image(x, y, 0, c) == frame[at + c];
-      mismatches += !same;
-    }
-  }
-  return mismatches;
-}
 
 // "" when both texts are equal, else the line number and both versions of the first
 // line that differs (the files are too long to print whole).
@@ -146,10 +109,10 @@ TEST_P(RendererMatchesModeler, SamePixelsAndSameSceneFile) {
   ASSERT_TRUE(endRayExport());
 
   const std::string image = dir + "/render.png", scene = dir + "/render.ray";
-  ASSERT_EQ(runRenderer({poseFile, "-o", image, "-o", scene, "--size",
+  ASSERT_EQ(gltest::runRenderer({poseFile, "-o", image, "-o", scene, "--size",
                          std::to_string(size.width) + "x" + std::to_string(size.height)}),
             0);
-  EXPECT_EQ(mismatchedPixels(image, frame, size.width, size.height), 0);
+  EXPECT_EQ(gltest::mismatchedPixels(image, frame, size.width, size.height), 0);
   EXPECT_EQ(firstDifferentLine(gltest::readFile(scene), gltest::readFile(modelerScene)), "");
 }
 
@@ -223,14 +186,14 @@ TEST(RendererAnimation, FrameKShowsWhatTheTimelineShowsAtKOverFps) {
   timeline->setAnimation(read.animation);
 
   const int width = view->w(), height = view->h();
-  ASSERT_EQ(runRenderer({"--animation", file, "-o", dir + "/f_%02d.png", "--size",
+  ASSERT_EQ(gltest::runRenderer({"--animation", file, "-o", dir + "/f_%02d.png", "--size",
                          std::to_string(width) + "x" + std::to_string(height), "--quiet"}),
             0);
   for (int frame = 0; frame < animation.frameCount(); ++frame) {
     timeline->seek(animation.frameTime(frame));
     char name[32];
     std::snprintf(name, sizeof name, "/f_%02d.png", frame);
-    EXPECT_EQ(mismatchedPixels(dir + name, gltest::drawAndReadPixels(view), width, height), 0)
+    EXPECT_EQ(gltest::mismatchedPixels(dir + name, gltest::drawAndReadPixels(view), width, height), 0)
         << "frame " << frame;
   }
 

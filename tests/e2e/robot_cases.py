@@ -1,0 +1,185 @@
+"""End-to-end cases with a robot: the project's example arm opened through Model > Open Model
+File or named at start, its joints posed with the sliders, saved and opened as position
+files, and the insect brought back."""
+import os
+import re
+import subprocess
+
+from harness import CONTROL_TITLE, MODEL_TITLE, SLIDER_COLUMN, wait_until
+
+ARM = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "docs", "robot",
+                   "arm.urdf")
+ARM = os.path.normpath(ARM)
+ARM_JOINTS = 5  # base_yaw, shoulder, elbow, wrist_roll, gripper; gripper_mirror follows
+SHOULDER_LINE, SHOULDER_INDEX = 2, 1
+SHOULDER_LOW, SHOULDER_HIGH = -1.6, 1.6
+
+OPEN_MODEL_CHOOSER = "Open Model File"
+SAVE_POS_CHOOSER = "Save .pos File"
+OPEN_POS_CHOOSER = "Open .pos File"
+
+# FLTK 1.3's horizontal value slider, 225 pixels wide: a 35-pixel value box, a 2-pixel
+# border on each side and a 9-pixel knob, so the knob travels 177 pixels over the range.
+KNOB_TRAVEL = 225 - 35 - 4 - 9
+TRACK_LEFT = SLIDER_COLUMN[0] + 35 + 2
+
+SIX_DECIMALS = r"-?\d+\.\d{6}"
+CONTROL_LINE = re.compile(r"(\d+) (%s)$" % SIX_DECIMALS)
+CAMERA_LINE = re.compile(r"%s$" % " ".join([SIX_DECIMALS] * 7))
+
+
+def check(condition, message):
+    if not condition:
+        raise AssertionError(message)
+
+
+def check_equal(actual, expected, what):
+    if actual != expected:
+        raise AssertionError("%s: expected %r, got %r" % (what, expected, actual))
+
+
+def starts_with(*args, least_lines=15):
+    """The case runs on a program started with these arguments."""
+    def mark(case):
+        case.modeler_options = {"args": args, "least_lines": least_lines}
+        return case
+    return mark
+
+
+def wait_file(path, complete, timeout=20.0):
+    """The file's text once it exists, satisfies `complete` and has stopped growing."""
+    last = [None]
+
+    def ready():
+        if not os.path.exists(path):
+            return None
+        with open(path) as f:
+            text = f.read()
+        if complete(text) and text == last[0]:
+            return text
+        last[0] = text
+        return None
+
+    return wait_until(ready, timeout, interval=0.1, what="file %s" % path)
+
+
+def browser_picture(m):
+    x, y, width, height = 0, 25, 140, 300
+    return m.stable_image(CONTROL_TITLE).crop(x, y, width, height)
+
+
+def slider_rows(m):
+    """Slider bands (a label band is shorter than a slider's 20 pixels)."""
+    return [band for band in m.slider_column_rows() if band[1] - band[0] >= 14]
+
+
+def wait_model_change(m, before, what, minimum=200):
+    """Waits until at least `minimum` of the Model window's pixels differ from `before`."""
+    wait_until(lambda: m.grab(MODEL_TITLE).differing_pixels(before, tolerance=8) >= minimum,
+               m.timeout, interval=0.1, what=what)
+
+
+def open_arm(m):
+    before = m.model_image()
+    m.menu("Model", "Open Model File")
+    m.choose_file(OPEN_MODEL_CHOOSER, ARM)
+    wait_model_change(m, before, "the arm to show in place of the insect")
+    wait_until(lambda: len(m.measure_browser_lines()) == ARM_JOINTS, m.timeout,
+               what="the Controls list to show the arm's %d joints" % ARM_JOINTS)
+
+
+def move_shoulder(m, pixels):
+    """Drags the shoulder's knob from the middle of its range by `pixels`; the value it
+    should get."""
+    (top, bottom), = slider_rows(m)
+    knob = TRACK_LEFT + KNOB_TRAVEL // 2 + 4
+    y = (top + bottom) // 2
+    before = m.model_image()
+    m.drag(CONTROL_TITLE, (knob, y), (knob + pixels, y))
+    wait_model_change(m, before, "the arm to move with the shoulder's slider")
+    return pixels * (SHOULDER_HIGH - SHOULDER_LOW) / KNOB_TRAVEL
+
+
+def saved_pose(m, name, controls):
+    path = m.path(name)
+    m.menu("File", "Save Position File")
+    m.choose_file(SAVE_POS_CHOOSER, path)
+    return path, wait_file(path, lambda text: text.count("\n") >= 1 + controls)
+
+
+def check_robot_pose_text(text, shoulder, tolerance):
+    lines = text.split("\n")
+    check_equal(len(lines), 1 + ARM_JOINTS + 1, "lines of the position file (with the tail)")
+    check_equal(lines[-1], "", "end of the position file")
+    check(CAMERA_LINE.match(lines[0]), "camera line %r" % lines[0])
+    values = []
+    for index, line in enumerate(lines[1:-1]):
+        match = CONTROL_LINE.match(line)
+        check(match is not None, "control line %r" % line)
+        check_equal(int(match.group(1)), index, "index of %r" % line)
+        values.append(float(match.group(2)))
+    check(abs(values[SHOULDER_INDEX] - shoulder) <= tolerance,
+          "shoulder is %r, the knob's place gives %r" % (values[SHOULDER_INDEX], shoulder))
+    others = values[:SHOULDER_INDEX] + values[SHOULDER_INDEX + 1:]
+    check_equal(others, [0.0] * (ARM_JOINTS - 1), "the joints left alone")
+    return lines
+
+
+def case_arm_opened_from_the_model_menu_poses_saves_reopens_and_gives_the_insect_back(m):
+    insect_picture = m.model_image()
+    insect_list = browser_picture(m)
+    open_arm(m)
+
+    m.click_browser_line(SHOULDER_LINE)
+    check_equal(len(slider_rows(m)), 1, "slider rows once the shoulder's line is selected")
+    shoulder = move_shoulder(m, 50)
+    per_pixel = (SHOULDER_HIGH - SHOULDER_LOW) / KNOB_TRAVEL
+    path, text = saved_pose(m, "arm.pos", ARM_JOINTS)
+    lines = check_robot_pose_text(text, shoulder, 2 * per_pixel)
+    camera = [float(v) for v in lines[0].split(" ")]
+    check(-20 < camera[2] < 0, "the camera's dolly %r frames the insect, not the arm" % camera[2])
+
+    # Turn the view and move the shoulder again; the file puts both back.
+    saved_picture = m.model_image()
+    m.drag(MODEL_TITLE, (170, 150), (230, 170))
+    move_shoulder(m, -40)
+    moved = m.model_image()
+    m.menu("File", "Open Position File")
+    m.choose_file(OPEN_POS_CHOOSER, path)
+    m.wait_image_change(MODEL_TITLE, moved)
+    check_equal(saved_pose(m, "reopened.pos", ARM_JOINTS)[1], text, "pose after reopening")
+    check(m.model_image().differing_pixels(saved_picture, tolerance=8) < 50,
+          "the reopened pose looks otherwise than the saved one")
+
+    # Model > Insect: its list and its picture as at the start.
+    m.menu("Model", "Insect")
+    wait_until(lambda: m.grab(MODEL_TITLE) == insect_picture, m.timeout,
+               what="the insect's picture to come back")
+    check(browser_picture(m) == insect_list, "the Controls list is not the insect's")
+    check_equal(slider_rows(m), [], "slider rows after Model > Insect")
+
+
+@starts_with(ARM, least_lines=ARM_JOINTS)
+def case_arm_named_at_start_opens_with_its_joints(m):
+    check_equal(len(m.browser_lines), ARM_JOINTS, "lines in the Controls list")
+    text = saved_pose(m, "start.pos", ARM_JOINTS)[1]
+    check_robot_pose_text(text, 0, 0)
+
+
+def case_unusable_model_file_at_start_prints_one_line_and_exits_with_3(m):
+    bad = m.path("bad.urdf")
+    with open(bad, "w") as f:
+        f.write('<robot name="r">\n  <link name="a">\n')
+    run = subprocess.run([m.program, bad], cwd=m.workdir, env=m.env, capture_output=True,
+                         text=True, timeout=m.timeout)
+    check_equal(run.returncode, 3, "exit status")
+    check_equal(run.stdout, "", "standard output")
+    check(run.stderr.startswith("orvane-modeler: %s:" % bad) and run.stderr.count("\n") == 1
+          and run.stderr.endswith("\n"), "standard error %r" % run.stderr)
+
+
+CASES = [
+    case_arm_opened_from_the_model_menu_poses_saves_reopens_and_gives_the_insect_back,
+    case_arm_named_at_start_opens_with_its_joints,
+    case_unusable_model_file_at_start_prints_one_line_and_exits_with_3,
+]
