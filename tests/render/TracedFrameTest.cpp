@@ -1,71 +1,25 @@
 // orvane-render --engine trace against the OpenGL frame of the same pose, both made by the
-// program a user runs.
-//
-// Object masks: with no shadows the floor is lit by directional lights only and has no
-// texture or highlight, so in either frame it is one flat colour, the most common colour
-// that is not black. A frame's object pixels are those neither black nor that colour.
-#include <CImg.h>
+// program a user runs; tests/support/FrameMasks.h says which pixels are objects.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <map>
 #include <string>
 #include <vector>
 
+#include "FrameMasks.h"
 #include "RenderRun.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using rendertest::Frame;
+using rendertest::objects;
 using rendertest::ProgramRun;
 using rendertest::readFile;
-
-struct Frame {
-  int width = 0, height = 0;
-  std::vector<int> rgb;  // width x height x 3 channel values, row by row
-  int at(std::size_t pixel, int channel) const { return rgb[pixel * 3 + channel]; }
-  std::size_t pixels() const { return rgb.size() / 3; }
-};
-
-Frame readFrame(const std::string& path) {
-  const cimg_library::CImg<unsigned char> image(path.c_str());
-  Frame frame{image.width(), image.height(), {}};
-  for (int y = 0; y < image.height(); ++y) {
-    for (int x = 0; x < image.width(); ++x) {
-      for (int c = 0; c < 3; ++c) frame.rgb.push_back(image(x, y, 0, c));
-    }
-  }
-  return frame;
-}
-
-std::vector<bool> objects(const Frame& frame) {
-  std::map<int, int> counts;
-  std::vector<int> packed;
-  for (std::size_t i = 0; i < frame.pixels(); ++i) {
-    packed.push_back(frame.at(i, 0) << 16 | frame.at(i, 1) << 8 | frame.at(i, 2));
-    ++counts[packed.back()];
-  }
-  int floor = -1, floorCount = 0;
-  for (const auto& [colour, count] : counts) {
-    if (colour != 0 && count > floorCount) floor = colour, floorCount = count;
-  }
-  std::vector<bool> mask;
-  for (const int p : packed) mask.push_back(p != 0 && p != floor);
-  return mask;
-}
-
-// Intersection over union of the two frames' object pixels.
-double silhouetteOverlap(const Frame& a, const Frame& b) {
-  const std::vector<bool> ma = objects(a), mb = objects(b);
-  int both = 0, either = 0;
-  for (std::size_t i = 0; i < ma.size(); ++i) {
-    both += ma[i] && mb[i];
-    either += ma[i] || mb[i];
-  }
-  return either ? static_cast<double>(both) / either : 0;
-}
+using rendertest::readFrame;
+using rendertest::silhouetteOverlap;
 
 // The largest over the channels of the mean absolute difference over the pixels that are
 // objects in both frames, in 8-bit steps.
