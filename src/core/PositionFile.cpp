@@ -14,6 +14,19 @@ std::string positionFileText(const CameraPose& pose, const std::vector<double>& 
   return text;
 }
 
+std::string exactPositionFileText(const CameraPose& pose,
+                                  const std::vector<double>& controlValues) {
+  char line[1024];
+  std::snprintf(line, sizeof line, "%.9g %.9g %.9g %.9g %.9g %.9g %.9g\n", pose.elevation,
+                pose.azimuth, pose.dolly, pose.twist, pose.lookAt.x, pose.lookAt.y, pose.lookAt.z);
+  std::string text = line;
+  for (std::size_t i = 0; i < controlValues.size(); ++i) {
+    std::snprintf(line, sizeof line, "%d %.17g\n", static_cast<int>(i), controlValues[i]);
+    text += line;
+  }
+  return text;
+}
+
 PositionFileContents readPositionFile(std::istream& in, int controlCount) {
   PositionFileContents contents;
   CameraPose& pose = contents.pose;

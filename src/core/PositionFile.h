@@ -12,6 +12,11 @@
 // x, y, z), then one "index value" line per control, all numbers with six decimals.
 
 std::string positionFileText(const CameraPose& pose, const std::vector<double>& controlValues);
+// The same lines with every number in as many digits as it takes to read back the same
+// value: the camera's single precision ones in 9, the controls' doubles in 17. For robots,
+// whose joints in radians and metres need more than six decimals to draw the same picture.
+std::string exactPositionFileText(const CameraPose& pose,
+                                  const std::vector<double>& controlValues);
 
 struct PositionFileContents {
   bool cameraRead = false;  // all seven camera numbers were read

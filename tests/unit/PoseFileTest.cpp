@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "ScratchDir.h"
 #include "core/PoseFile.h"
+#include "core/PositionFile.h"
 #include "model/InsectControls.h"
 
 namespace {
@@ -25,6 +27,25 @@ TEST(PoseFile, ReadsTheCameraAndTheNamedControlsOverTheDefaults) {
   // Values are single precision, as the modeler reads them.
   EXPECT_EQ(readPoseText(std::string(kCamera) + "5 0.8", "p", Pose::defaults(insectControlTable())).pose[LEG_LIFT],
             static_cast<double>(0.8f));
+}
+
+// A robot's pose file keeps every digit: written and read back, the same numbers.
+TEST(PoseFile, ExactTextReadInDoublePrecisionGivesBackTheSameValues) {
+  CameraPose camera;
+  camera.dolly = -2.67571234f;
+  camera.lookAt = {0.1f, 0.58749998f, -1e-7f};
+  const std::vector<double> values = {0.123456789, -1.6, 0.03, 1e-300, 2.0 / 3};
+  const std::string text = exactPositionFileText(camera, values);
+  const PoseFileResult r = readPoseText(text, "arm.pos", Pose{std::vector<double>(5, 0), {}},
+                                        ControlPrecision::Double);
+  ASSERT_EQ(r.error, "");
+  EXPECT_EQ(r.pose.controls, values);
+  EXPECT_EQ(r.pose.camera.dolly, camera.dolly);
+  EXPECT_EQ(r.pose.camera.lookAt.y, camera.lookAt.y);
+  EXPECT_EQ(r.pose.camera.lookAt.z, camera.lookAt.z);
+  // Read as the insect's are, the same file gives single precision values.
+  EXPECT_EQ(readPoseText(text, "arm.pos", Pose{std::vector<double>(5, 0), {}}).pose[0],
+            static_cast<double>(0.123456789f));
 }
 
 TEST(PoseFile, DamagedFilesNameTheLineAndWhatIsWrong) {
