@@ -178,7 +178,7 @@ TEST_F(RobotRender, TracedArmHasTheOpenGLFramesSilhouette) {
   const rendertest::Frame b = rendertest::readFrame(at("traced.png"));
   const std::vector<bool> mask = rendertest::objects(a);
   ASSERT_GT(std::count(mask.begin(), mask.end(), true), 500);  // the arm fills some of the frame
-  EXPECT_GE(rendertest::silhouetteOverlap(a, b), 0.97);
+  EXPECT_GE(rendertest::silhouetteOverlap(a, b), 0.99);  // as for the insect
 }
 
 TEST_F(RobotRender, ItsSceneFileIsReadAndTracedByOrvaneTrace) {
