@@ -43,6 +43,13 @@ bool readFloat(const std::string& text, float& value) {
   return end && *end == '\0' && errno != ERANGE && std::isfinite(value);
 }
 
+bool readDouble(const std::string& text, double& value) {
+  char* end = nullptr;
+  errno = 0;
+  value = std::strtod(text.c_str(), &end);
+  return end && *end == '\0' && errno != ERANGE && std::isfinite(value);
+}
+
 std::string shown(const std::string& token) {
   return token.size() > 40 ? "\"" + token.substr(0, 40) + "...\"" : "\"" + token + "\"";
 }
@@ -50,7 +57,7 @@ std::string shown(const std::string& token) {
 }  // namespace
 
 PoseFileResult readPoseText(const std::string& text, const std::string& name,
-                            const Pose& defaults) {
+                            const Pose& defaults, ControlPrecision precision) {
   PoseFileResult result{defaults, ""};
   const int controlCount = static_cast<int>(defaults.controls.size());
   const std::vector<Token> tokens = tokensOf(text);
@@ -92,8 +99,12 @@ PoseFileResult readPoseText(const std::string& text, const std::string& name,
     if (i + 1 >= tokens.size()) {
       return fail(index.line, "control " + index.text + " has no value");
     }
-    float value;
-    if (!readFloat(tokens[i + 1].text, value)) {
+    float single = 0;
+    double value = 0;
+    const bool read = precision == ControlPrecision::Single
+                          ? readFloat(tokens[i + 1].text, single) && (value = single, true)
+                          : readDouble(tokens[i + 1].text, value);
+    if (!read) {
       return fail(tokens[i + 1].line, "expected the value of control " + index.text +
                                           " as a number, found " + shown(tokens[i + 1].text));
     }
@@ -102,7 +113,8 @@ PoseFileResult readPoseText(const std::string& text, const std::string& name,
   return result;
 }
 
-PoseFileResult readPoseFile(const std::string& path, const Pose& defaults) {
+PoseFileResult readPoseFile(const std::string& path, const Pose& defaults,
+                            ControlPrecision precision) {
   struct stat info;
   if (stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) {
     return {defaults, path + ": is a folder, not a pose file"};
@@ -114,5 +126,5 @@ PoseFileResult readPoseFile(const std::string& path, const Pose& defaults) {
   std::ostringstream text;
   text << in.rdbuf();
   if (in.bad()) return {defaults, path + ": cannot read the pose file"};
-  return readPoseText(text.str(), path, defaults);
+  return readPoseText(text.str(), path, defaults, precision);
 }

@@ -12,5 +12,11 @@ struct PoseFileResult {
   Pose pose;
   std::string error;  // "NAME:LINE: what is wrong"; empty when the file was read whole
 };
-PoseFileResult readPoseFile(const std::string& path, const Pose& defaults);
-PoseFileResult readPoseText(const std::string& text, const std::string& name, const Pose& defaults);
+// Control values are single precision, as the modeler reads the insect's; a robot's joints
+// are read in double precision, so that a value written with six decimals comes back as the
+// same number --set gives.
+enum class ControlPrecision { Single, Double };
+PoseFileResult readPoseFile(const std::string& path, const Pose& defaults,
+                            ControlPrecision precision = ControlPrecision::Single);
+PoseFileResult readPoseText(const std::string& text, const std::string& name, const Pose& defaults,
+                            ControlPrecision precision = ControlPrecision::Single);

@@ -13,6 +13,8 @@ namespace {
 constexpr double kPi = 3.14159265358979323846;
 constexpr double kHalfFieldOfView = 15 * kPi / 180;  // of the view pass's 30 degrees
 
+float sixDecimals(double value) { return static_cast<float>(std::round(value * 1e6) / 1e6); }
+
 std::string folderOf(const std::string& path) {
   const std::size_t slash = path.find_last_of('/');
   if (slash == std::string::npos) return ".";
@@ -44,10 +46,11 @@ std::shared_ptr<const Model> Model::fromUrdfFile(const std::string& path,
   const double radius = description->radius();
   const double distance = 1.25 * radius / std::sin(kHalfFieldOfView);
   const std::array<double, 3> centre = description->centre();
+  // In six decimals, as position files hold them, so that a saved default pose reads back
+  // as the same camera.
   CameraPose& camera = model->defaultCamera_;
-  camera.dolly = static_cast<float>(-distance);
-  camera.lookAt = {static_cast<float>(centre[0]), static_cast<float>(centre[1]),
-                   static_cast<float>(centre[2])};
+  camera.dolly = sixDecimals(-distance);
+  camera.lookAt = {sixDecimals(centre[0]), sixDecimals(centre[1]), sixDecimals(centre[2])};
   model->nearPlane_ = radius / 50;
   model->farPlane_ = distance + 100 * radius;
   model->robot_ = std::move(description);

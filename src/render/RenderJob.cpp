@@ -337,9 +337,9 @@ int renderFrames(const RenderOptions& options, const Model& model, const Pose& b
           collected = true;
           break;
         case OutputKind::Pose: {
-          const std::vector<double> values(pose.controls.begin(), pose.controls.end());
+          const std::string text = positionFileText(pose.camera, pose.controls);
           std::string reason;
-          if (!replaceFileContents(path, positionFileText(pose.camera, values), &reason)) {
+          if (!replaceFileContents(path, text, &reason)) {
             report(path + ": cannot write (" + reason + ")");
             return ExitOutput;
           }
@@ -448,7 +448,9 @@ int runRenderJob(RenderOptions options) {
     return ExitOk;
   }
   if (!options.poseFile.empty()) {
-    const PoseFileResult read = readPoseFile(options.poseFile, pose);
+    const PoseFileResult read =
+        readPoseFile(options.poseFile, pose,
+                     model->robot() ? ControlPrecision::Double : ControlPrecision::Single);
     if (!read.error.empty()) {
       report(whyNotRead(read.error, options.poseFile, FileRole::RenderPose));
       return ExitInput;

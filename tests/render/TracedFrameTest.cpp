@@ -1,37 +1,27 @@
 // orvane-render --engine trace against the OpenGL frame of the same pose, both made by the
-// program a user runs. Objects are told from the floor as FrameMask.h says: with no shadows
-// the floor is one flat colour in either frame.
+// program a user runs; tests/support/FrameMasks.h says which pixels are objects.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <map>
 #include <string>
 #include <vector>
 
-#include "FrameMask.h"
+#include "FrameMasks.h"
 #include "RenderRun.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using rendertest::Frame;
+using rendertest::objects;
 using rendertest::ProgramRun;
 using rendertest::Frame;
 using rendertest::objects;
 using rendertest::readFile;
 using rendertest::readFrame;
-
-// Intersection over union of the two frames' object pixels.
-double silhouetteOverlap(const Frame& a, const Frame& b) {
-  const std::vector<bool> ma = objects(a), mb = objects(b);
-  int both = 0, either = 0;
-  for (std::size_t i = 0; i < ma.size(); ++i) {
-    both += ma[i] && mb[i];
-    either += ma[i] || mb[i];
-  }
-  return either ? static_cast<double>(both) / either : 0;
-}
+using rendertest::silhouetteOverlap;
 
 // The largest over the channels of the mean absolute difference over the pixels that are
 // objects in both frames, in 8-bit steps.

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "FrameMask.h"
+#include "FrameMasks.h"
 #include "RenderRun.h"
 
 namespace {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "ScratchDir.h"
 #include "core/PoseFile.h"
@@ -25,6 +26,19 @@ TEST(PoseFile, ReadsTheCameraAndTheNamedControlsOverTheDefaults) {
   // Values are single precision, as the modeler reads them.
   EXPECT_EQ(readPoseText(std::string(kCamera) + "5 0.8", "p", Pose::defaults(insectControlTable())).pose[LEG_LIFT],
             static_cast<double>(0.8f));
+}
+
+// A robot's joints are read in double precision: six decimals give back the decimal number.
+TEST(PoseFile, DoublePrecisionGivesBackTheWrittenDecimals) {
+  const std::string text = "0.2 3.14 -2.675712 0 0 0.5875 0\n0 0.123456\n1 -1.600000\n";
+  const PoseFileResult r = readPoseText(text, "arm.pos", Pose{std::vector<double>(2, 0), {}},
+                                        ControlPrecision::Double);
+  ASSERT_EQ(r.error, "");
+  EXPECT_EQ(r.pose.controls, (std::vector<double>{0.123456, -1.6}));
+  EXPECT_EQ(r.pose.camera.dolly, -2.675712f);
+  // Read as the insect's are, the same file gives single precision values.
+  EXPECT_EQ(readPoseText(text, "arm.pos", Pose{std::vector<double>(2, 0), {}}).pose[0],
+            static_cast<double>(0.123456f));
 }
 
 TEST(PoseFile, DamagedFilesNameTheLineAndWhatIsWrong) {

@@ -1,8 +1,12 @@
 #pragma once
 
-// A frame orvane-render wrote, read back, and the pixels of its objects: the floor is lit by
-// directional lights only and has no texture or highlight, so it is one flat colour, the
-// most common colour that is not black (the background). Object pixels are neither.
+// Frames read back from the pictures orvane-render writes, and the pixels of the objects in
+// them, for comparing the traced engine's silhouette with the OpenGL frame's.
+//
+// Object masks: with no shadows the floor is lit by directional lights only and has no
+// texture or highlight, so in either frame it is one flat colour, the most common colour
+// that is not black. A frame's object pixels are those neither black nor that colour.
+
 #include <CImg.h>
 
 #include <map>
@@ -29,7 +33,6 @@ inline Frame readFrame(const std::string& path) {
   return frame;
 }
 
-// One flag per pixel, row by row: true where an object is.
 inline std::vector<bool> objects(const Frame& frame) {
   std::map<int, int> counts;
   std::vector<int> packed;
@@ -44,6 +47,17 @@ inline std::vector<bool> objects(const Frame& frame) {
   std::vector<bool> mask;
   for (const int p : packed) mask.push_back(p != 0 && p != floor);
   return mask;
+}
+
+// Intersection over union of the two frames' object pixels.
+inline double silhouetteOverlap(const Frame& a, const Frame& b) {
+  const std::vector<bool> ma = objects(a), mb = objects(b);
+  int both = 0, either = 0;
+  for (std::size_t i = 0; i < ma.size(); ++i) {
+    both += ma[i] && mb[i];
+    either += ma[i] || mb[i];
+  }
+  return either ? static_cast<double>(both) / either : 0;
 }
 
 }  // namespace rendertest

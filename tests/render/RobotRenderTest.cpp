@@ -1,0 +1,202 @@
+// orvane-render --model run as a user runs it: poses by joint name, pose files, keyframes on
+// joints, its refusals, and the traced engine and scene file for a robot.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "FrameMasks.h"
+#include "RenderRun.h"
+
+namespace {
+
+using rendertest::commandOutput;
+using rendertest::filesIn;
+using rendertest::ProgramRun;
+using rendertest::readFile;
+
+const std::string kArm = ORVANE_EXAMPLE_ROBOT;
+
+// The arm at a small size, quiet, with the arguments given.
+ProgramRun renderArm(std::vector<std::string> arguments) {
+  arguments.insert(arguments.begin(), {"--model", kArm, "--size", "96x72", "--quiet"});
+  return rendertest::runRenderer(arguments);
+}
+
+class RobotRender : public rendertest::FolderTest {};
+
+TEST_F(RobotRender, APoseFileWrittenAndReadBackDrawsTheSamePicture) {
+  const std::vector<std::vector<std::string>> poses = {
+      // the camera that frames the arm, and a value with all the six decimals the file keeps
+      {"--set", "shoulder=0.123456"},
+      {"--set", "shoulder=0.5", "--set", "elbow=-0.7", "--set", "gripper=0.03", "--camera",
+       "0.3 2.4 -3 0 0.4 0 -2"},
+  };
+  ASSERT_EQ(renderArm({"-o", at("default.png")}).status, 0);
+  for (std::vector<std::string> pose : poses) {
+    SCOPED_TRACE(pose[1]);
+    pose.insert(pose.end(), {"-o", at("a.png"), "-o", at("p.pos")});
+    const ProgramRun direct = renderArm(pose);
+    ASSERT_EQ(direct.status, 0) << direct.errors;
+    const ProgramRun readBack = renderArm({at("p.pos"), "-o", at("b.png")});
+    ASSERT_EQ(readBack.status, 0) << readBack.errors;
+    EXPECT_EQ(readFile(at("a.png")), readFile(at("b.png")));
+    // The pose moved the arm: the default pose looks different.
+    EXPECT_NE(readFile(at("a.png")), readFile(at("default.png")));
+  }
+}
+
+TEST_F(RobotRender, KeyframesOnAJointDrawEachFrameAsSettingTheJointWould) {
+  // 5 frames, 0.25 s apart: the shoulder at -1, -0.5, 0, 0.5 and 1 radians.
+  std::ofstream(at("lift.anim")) << "orvane-animation 1\nfps 4\nduration 1\n"
+                                    "curve shoulder linear\n0 -1\n1 1\n";
+  const ProgramRun keyed = renderArm({"--animation", at("lift.anim"), "-o", at("f_%d.png")});
+  ASSERT_EQ(keyed.status, 0) << keyed.errors;
+  const char* const values[] = {"-1", "-0.5", "0", "0.5", "1"};
+  for (int k = 0; k < 5; ++k) {
+    SCOPED_TRACE(k);
+    ASSERT_EQ(renderArm({"--set", std::string("shoulder=") + values[k], "-o", at("set.png")}).status,
+              0);
+    EXPECT_EQ(readFile(at("f_" + std::to_string(k) + ".png")), readFile(at("set.png")));
+  }
+  EXPECT_NE(readFile(at("f_0.png")), readFile(at("f_4.png")));
+}
+
+TEST_F(RobotRender, ListsItsJointsAsControls) {
+  bool succeeded = false;
+  const std::string list = commandOutput("'" ORVANE_RENDER_PROGRAM "' --model '" + kArm +
+                                             "' --list-controls",
+                                         &succeeded);
+  ASSERT_TRUE(succeeded) << list;
+  // Rows after the heading: index, label and short name, both the joint's name here.
+  std::vector<std::string> names;
+  std::istringstream rows(list.substr(list.find('\n') + 1));
+  for (std::string row; std::getline(rows, row);) {
+    std::istringstream words(row);
+    std::string index, label, name;
+    words >> index >> label >> name;
+    EXPECT_EQ(label, name);
+    names.push_back(name);
+  }
+  // The mimicking joint follows the gripper and is no control of its own.
+  EXPECT_EQ(names, (std::vector<std::string>{"base_yaw", "shoulder", "elbow", "wrist_roll",
+                                             "gripper"}))
+      << list;
+  EXPECT_NE(list.find(" shoulder          -1.6      1.6        0\n"), std::string::npos) << list;
+}
+
+TEST_F(RobotRender, BadUseGivesOneLineStatusTwoAndNoFile) {
+  const struct {
+    const char* name;
+    std::vector<std::string> arguments;
+    std::string message;
+  } cases[] = {
+      {"unknown joint", {"--set", "elbo=1"},
+       "unknown control \"elbo\"; did you mean elbow? --list-controls shows the names"},
+      {"an insect control", {"--set", "wave=3"},
+       "unknown control \"wave\"; --list-controls shows the names"},
+      {"walk", {"--walk", "10"},
+       "--walk: " + kArm +
+           " has no built-in motion; key one in an animation file and use --animation"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::string> arguments = c.arguments;
+    arguments.insert(arguments.end(), {"-o", at("out_%d.png")});
+    const ProgramRun run = renderArm(arguments);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.errors, "orvane-render: " + c.message + "\n");
+    EXPECT_EQ(filesIn(dir), std::vector<std::string>{});
+  }
+}
+
+TEST_F(RobotRender, BadModelFilesGiveOneLineNamingTheFileStatusThreeAndNoFile) {
+  const std::string head = "<?xml version=\"1.0\"?>\n<robot name=\"r\">\n";
+  const std::string link = "  <link name=\"a\"/>\n";
+  const struct {
+    const char* name;
+    std::string text;
+    std::string message;  // after the file's path
+  } cases[] = {
+      {"not XML", "robot: r\nlinks: [a]\n",
+       ":1: not well-formed XML (XML_ERROR_PARSING_TEXT)"},
+      {"two roots", head + link + "  <link name=\"b\"/>\n</robot>\n",
+       ":4: links \"a\" and \"b\" both have no parent joint: a robot has one root link; join "
+       "the others to it with joints"},
+      {"unknown link",
+       head + link +
+           "  <joint name=\"j\" type=\"fixed\"><parent link=\"a\"/><child link=\"c\"/></joint>\n"
+           "</robot>\n",
+       ":4: joint \"j\" names child link \"c\", which is not defined"},
+      {"missing limit",
+       head + link + "  <link name=\"b\"/>\n" +
+           "  <joint name=\"j\" type=\"revolute\"><parent link=\"a\"/><child link=\"b\"/>"
+           "</joint>\n</robot>\n",
+       ":5: joint \"j\" is revolute but has no <limit>: add <limit lower=\"...\" upper=\"...\"/>"},
+      {"missing mesh",
+       head + "  <link name=\"a\"><visual><geometry><mesh filename=\"hand.stl\"/></geometry>"
+              "</visual></link>\n</robot>\n",
+       ":3: link \"a\": hand.stl: no such file: " + at("hand.stl")},
+      {"negative size",
+       head + "  <link name=\"a\"><visual><geometry><box size=\"1 -1 1\"/></geometry>"
+              "</visual></link>\n</robot>\n",
+       ":3: link \"a\": the box's sizes must not be negative"},
+  };
+  int number = 0;
+  std::vector<std::string> models;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string name = "bad" + std::to_string(++number) + ".urdf";
+    std::ofstream(at(name)) << c.text;
+    models.push_back(name);
+    std::sort(models.begin(), models.end());
+    const ProgramRun run = rendertest::runRenderer(
+        {"--model", at(name), "-o", at("out/a.png"), "-o", at("a.glb"), "--quiet"});
+    EXPECT_EQ(run.status, 3);
+    const std::string expected = "orvane-render: " + at(name) + c.message;
+    EXPECT_EQ(run.errors.substr(0, expected.size()), expected) << run.errors;
+    EXPECT_EQ(std::count(run.errors.begin(), run.errors.end(), '\n'), 1) << run.errors;
+    EXPECT_EQ(filesIn(dir), models);
+  }
+}
+
+TEST_F(RobotRender, TracedArmHasTheOpenGLFramesSilhouette) {
+  const std::vector<std::string> pose = {"--set", "shoulder=0.6", "--set", "elbow=-1.1",
+                                         "--set", "base_yaw=0.7", "--size", "160x120"};
+  std::vector<std::string> opengl = pose, traced = pose;
+  opengl.insert(opengl.end(), {"-o", at("opengl.png")});
+  traced.insert(traced.end(),
+                {"--engine", "trace", "--no-shadows", "--samples", "1", "-o", at("traced.png")});
+  ASSERT_EQ(renderArm(opengl).status, 0);
+  const ProgramRun run = renderArm(traced);
+  ASSERT_EQ(run.status, 0) << run.errors;
+  const rendertest::Frame a = rendertest::readFrame(at("opengl.png"));
+  const rendertest::Frame b = rendertest::readFrame(at("traced.png"));
+  const std::vector<bool> mask = rendertest::objects(a);
+  ASSERT_GT(std::count(mask.begin(), mask.end(), true), 500);  // the arm fills some of the frame
+  EXPECT_GE(rendertest::silhouetteOverlap(a, b), 0.99);  // as for the insect
+}
+
+TEST_F(RobotRender, ItsSceneFileIsReadAndTracedByOrvaneTrace) {
+  const ProgramRun run = renderArm({"--set", "shoulder=0.4", "-o", at("arm.ray")});
+  ASSERT_EQ(run.status, 0) << run.errors;
+  const std::string scene = readFile(at("arm.ray"));
+  EXPECT_EQ(scene.substr(0, 19), "QRX-raytracer 1.0\n\n");
+  bool succeeded = false;
+  const std::string output =
+      commandOutput("'" ORVANE_TRACE_PROGRAM "' --size 64x48 '" + at("arm.ray") + "' -o '" +
+                        at("arm.png") + "' 2>&1",
+                    &succeeded);
+  ASSERT_TRUE(succeeded) << output;
+  const rendertest::Frame traced = rendertest::readFrame(at("arm.png"));
+  EXPECT_EQ(traced.width, 64);
+  EXPECT_EQ(traced.height, 48);
+  // Not one flat colour: the arm and the floor show.
+  EXPECT_NE(std::count(traced.rgb.begin(), traced.rgb.end(), traced.rgb[0]),
+            static_cast<long>(traced.rgb.size()));
+}
+
+}  // namespace
