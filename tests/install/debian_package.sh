@@ -36,7 +36,8 @@ deb=${debs[0]}
 contents=$(dpkg-deb -c "$deb" | awk '{print $NF}')
 for file in usr/bin/orvane-modeler usr/bin/orvane-render usr/bin/orvane-trace \
   usr/share/orvane-modeler/sample.raw usr/share/orvane-modeler/ground.raw \
-  usr/share/applications/orvane-modeler.desktop; do
+  usr/share/applications/orvane-modeler.desktop \
+  usr/share/doc/orvane-modeler/{copyright,changelog.gz}; do
   grep -qx "./$file" <<<"$contents" || fail "the package has no /$file"
 done
 
@@ -64,7 +65,7 @@ cmp "$work/build.png" "$work/installed.png" || fail "/usr/bin/orvane-render draw
 /usr/bin/orvane-trace --help >/dev/null || fail "/usr/bin/orvane-trace does not run"
 if ldd /usr/bin/orvane-modeler | grep "not found"; then fail "/usr/bin/orvane-modeler lacks a library"; fi
 
-files=$(dpkg -L orvane-modeler | grep -E '^/usr/(bin|share/orvane-modeler|share/applications)/.')
+files=$(dpkg -L orvane-modeler | while read -r path; do [ ! -f "$path" ] || echo "$path"; done)
 dpkg -r orvane-modeler >/dev/null
 installed=0
 for file in $files; do [ ! -e "$file" ] || fail "dpkg -r left $file"; done
