@@ -37,6 +37,7 @@ contents=$(dpkg-deb -c "$deb" | awk '{print $NF}')
 for file in usr/bin/orvane-modeler usr/bin/orvane-render usr/bin/orvane-trace \
   usr/share/orvane-modeler/sample.raw usr/share/orvane-modeler/ground.raw \
   usr/share/applications/orvane-modeler.desktop \
+  usr/share/man/man1/{orvane-modeler,orvane-render,orvane-trace}.1.gz \
   usr/share/doc/orvane-modeler/{copyright,changelog.gz}; do
   grep -qx "./$file" <<<"$contents" || fail "the package has no /$file"
 done
@@ -63,6 +64,8 @@ mkdir "$work/empty"
 cmp "$work/build.png" "$work/installed.png" || fail "/usr/bin/orvane-render draws other pixels than the build"
 [ -z "$(ls -A "$work/empty")" ] || fail "the empty folder gained files: $(ls -A "$work/empty")"
 /usr/bin/orvane-trace --help >/dev/null || fail "/usr/bin/orvane-trace does not run"
+[ "$(man -w orvane-render)" = /usr/share/man/man1/orvane-render.1.gz ] ||
+  fail "man orvane-render does not find the installed page"
 if ldd /usr/bin/orvane-modeler | grep "not found"; then fail "/usr/bin/orvane-modeler lacks a library"; fi
 
 files=$(dpkg -L orvane-modeler | while read -r path; do [ ! -f "$path" ] || echo "$path"; done)

@@ -23,6 +23,7 @@ draw "$render" "$textures" "$work/build.png"
 cmake --install "$build" --prefix "$work/prefix" >/dev/null
 for file in bin/orvane-modeler bin/orvane-render bin/orvane-trace share/orvane-modeler/sample.raw \
   share/orvane-modeler/ground.raw share/applications/orvane-modeler.desktop \
+  share/man/man1/{orvane-modeler,orvane-render,orvane-trace}.1.gz \
   share/doc/orvane-modeler/{copyright,changelog.gz}; do
   [ -f "$work/prefix/$file" ] || fail "the install has no $file"
 done
