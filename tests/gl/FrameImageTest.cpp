@@ -109,16 +109,14 @@ TEST_F(FrameImageTest, AfterResizingTheModelWindowTheSavedImageHasTheViewsNewSiz
   Fl_Window* window = app->ui->modelWindow;
   ModelerView* view = app->ui->view;
   const int oldWidth = window->w(), oldHeight = window->h();
-  window->size(500, 400);
-  gltest::pumpEvents(0.3);
+  ASSERT_TRUE(gltest::resizeAndWait(window, view, 500, 400));
   EXPECT_EQ(view->w(), 500);
   EXPECT_EQ(view->h(), 400);
 
   const std::vector<unsigned char> frame = gltest::drawAndReadPixels(view);
   const std::string path = dir + "/big.png";
   const bool saved = SaveFrameImage(path.c_str(), frame.data(), view->w(), view->h(), ".png", 95);
-  window->size(oldWidth, oldHeight);
-  gltest::pumpEvents(0.3);
+  EXPECT_TRUE(gltest::resizeAndWait(window, view, oldWidth, oldHeight));
 
   ASSERT_TRUE(saved);
   const Image image(path.c_str());

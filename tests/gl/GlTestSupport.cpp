@@ -25,6 +25,9 @@
 
 extern char** environ;
 
+// Last: Xlib's macros (None, Status, ...) would clash with names in the headers above.
+#include <FL/x.H>
+
 namespace gltest {
 
 ModelerApplication* shownApp() {
@@ -71,6 +74,25 @@ bool pumpUntil(const std::function<bool()>& done, double timeoutSeconds) {
   return true;
 }
 
+namespace {
+
+// Handles every event the X server has sent in answer to the requests made so far: after
+// the round trip of XSync they are all in the queue, however late a busy server sent them.
+void handleEverythingSent() {
+  XSync(fl_display, False);
+  Fl::check();
+}
+
+bool xSizeIs(const Fl_Window* window, int width, int height) {
+  Window root;
+  int x, y;
+  unsigned int w, h, border, depth;
+  return XGetGeometry(fl_display, fl_xid(window), &root, &x, &y, &w, &h, &border, &depth) &&
+         static_cast<int>(w) == width && static_cast<int>(h) == height;
+}
+
+}  // namespace
+
 bool pumpUntilSettled(const std::function<int()>& count, double quietSeconds,
                       double timeoutSeconds) {
   using Clock = std::chrono::steady_clock;
@@ -80,6 +102,7 @@ bool pumpUntilSettled(const std::function<int()>& count, double quietSeconds,
   auto changed = Clock::now();
   while (Clock::now() < end) {
     Fl::wait(0.01);
+    handleEverythingSent();
     const int value = count();
     if (value != last) {
       last = value;
@@ -92,6 +115,18 @@ bool pumpUntilSettled(const std::function<int()>& count, double quietSeconds,
 }
 
 bool drawn(const Fl_Widget* window) { return window->visible() && !window->damage(); }
+
+bool resizeAndWait(Fl_Window* window, Fl_Window* view, int width, int height,
+                   double timeoutSeconds) {
+  window->size(width, height);
+  return pumpUntil(
+      [=] {
+        handleEverythingSent();
+        return xSizeIs(window, width, height) && xSizeIs(view, view->w(), view->h()) &&
+               drawn(window) && drawn(view);
+      },
+      timeoutSeconds);
+}
 
 std::vector<unsigned char> drawAndReadPixels(ModelerView* view) {
   view->make_current();

@@ -8,6 +8,7 @@
 #include <vector>
 
 class Fl_Widget;
+class Fl_Window;
 class ModelerApplication;
 class ModelerView;
 
@@ -40,6 +41,13 @@ bool pumpUntilSettled(const std::function<int()>& count, double quietSeconds = 0
 // The window has drawn since it was shown or last asked to redraw (a new window first
 // waits for the window system's expose, however long that takes).
 bool drawn(const Fl_Widget* window);
+
+// Resizes window to width x height and runs the event loop until the X server has the new
+// size for it and for view, its GL child, and both have drawn at that size, for at most
+// timeoutSeconds: a frame read back before then could come from the old drawable.
+// Whether they got there.
+bool resizeAndWait(Fl_Window* window, Fl_Window* view, int width, int height,
+                   double timeoutSeconds = 30);
 
 // One direct draw pass of view into its back buffer, read back as interleaved RGB, bottom
 // row first (OpenGL's order). Size view->w() * view->h() * 3.

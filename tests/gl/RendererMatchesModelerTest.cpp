@@ -67,8 +67,7 @@ class RendererMatchesModeler : public ::testing::TestWithParam<std::tuple<PoseCa
   void TearDown() override {
     std::filesystem::remove_all(dir);
     ModelerApplication* app = gltest::shownApp();
-    app->ui->modelWindow->size(oldWidth, oldHeight);
-    gltest::pumpEvents(0.3);
+    EXPECT_TRUE(gltest::resizeAndWait(app->ui->modelWindow, app->ui->view, oldWidth, oldHeight));
     gltest::restoreDefaults(app);
   }
   std::string dir;
@@ -84,8 +83,7 @@ TEST_P(RendererMatchesModeler, SamePixelsAndSameSceneFile) {
   ModelerView* view = app->ui->view;
   oldWidth = window->w();
   oldHeight = window->h();
-  window->size(size.width, size.height);
-  gltest::pumpEvents(0.3);
+  ASSERT_TRUE(gltest::resizeAndWait(window, view, size.width, size.height));
   ASSERT_EQ(view->w(), size.width);
   ASSERT_EQ(view->h(), size.height);
   for (const auto& control : pose.controls) app->SetValue(control.first, control.second);

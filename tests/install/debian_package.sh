@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The Debian package as a user installs it: `cpack -G DEB` makes
-# orvane-modeler_VERSION_amd64.deb with the three programs, the textures and the desktop
-# entry, depending on the package of every library the programs link; apt installs it,
+# orvane-modeler_VERSION_amd64.deb with the three programs, the textures, the desktop entry
+# and its icons, the manual pages, bash completion, copyright and changelog, depending on
+# the package of every library the programs link; lintian finds nothing to say; apt installs it,
 # the installed orvane-render draws the build's pixels from an empty folder, and dpkg -r
 # removes every file again. Needs root (or sudo); the package is removed also on failure.
 # Usage: debian_package.sh BUILD_DIR RENDER_PROGRAM TEXTURE_DIR
@@ -36,9 +37,19 @@ deb=${debs[0]}
 contents=$(dpkg-deb -c "$deb" | awk '{print $NF}')
 for file in usr/bin/orvane-modeler usr/bin/orvane-render usr/bin/orvane-trace \
   usr/share/orvane-modeler/sample.raw usr/share/orvane-modeler/ground.raw \
-  usr/share/applications/orvane-modeler.desktop; do
+  usr/share/applications/orvane-modeler.desktop \
+  usr/share/icons/hicolor/{48x48,128x128,256x256}/apps/orvane-modeler.png \
+  usr/share/man/man1/{orvane-modeler,orvane-render,orvane-trace}.1.gz \
+  usr/share/bash-completion/completions/{orvane-render,orvane-trace} \
+  usr/share/doc/orvane-modeler/{copyright,changelog.gz}; do
   grep -qx "./$file" <<<"$contents" || fail "the package has no /$file"
 done
+
+# lintian, the check Debian's users and packagers run, overrides ignored: not one error or
+# warning, and none of its information tags on hardening.
+lintian --no-override --display-info --fail-on error,warning "$deb" >"$work/lintian.log" 2>&1 ||
+  { cat "$work/lintian.log" >&2; fail "lintian finds fault with $(basename "$deb")"; }
+! grep hardening "$work/lintian.log" || fail "lintian finds the programs not fully hardened"
 
 # Every library a program links comes from a package the package depends on.
 depends=" $(dpkg-deb -f "$deb" Depends | sed -E 's/\([^)]*\)//g; s/[,|]/ /g') "
@@ -54,6 +65,16 @@ done
 DEBIAN_FRONTEND=noninteractive apt-get install -y -q -o DPkg::Lock::Timeout=120 "$deb" >"$work/apt.log" 2>&1 ||
   { cat "$work/apt.log" >&2; fail "apt-get install $deb failed"; }
 installed=1
+# Hardened as Debian builds: position-independent, relocations read-only and bound at
+# start, stack guards and checked string functions.
+for program in /usr/bin/orvane-modeler /usr/bin/orvane-render /usr/bin/orvane-trace; do
+  readelf -hW "$program" | grep -q "Position-Independent Executable" || fail "$program is no PIE"
+  readelf -lW "$program" | grep -q GNU_RELRO || fail "$program has no read-only relocations"
+  readelf -dW "$program" | grep -q BIND_NOW || fail "$program is not bound at start"
+  symbols=$(readelf --dyn-syms -W "$program")
+  grep -q __stack_chk_fail <<<"$symbols" || fail "$program has no stack guard"
+  grep -q "__[a-z]*printf_chk" <<<"$symbols" || fail "$program calls no checked function"
+done
 mkdir "$work/empty"
 (cd "$textures" && "$render" -o "$work/build.png" --quiet)
 (cd "$work/empty" && /usr/bin/orvane-render -o "$work/installed.png" --quiet 2>"$work/stderr") ||
@@ -62,9 +83,11 @@ mkdir "$work/empty"
 cmp "$work/build.png" "$work/installed.png" || fail "/usr/bin/orvane-render draws other pixels than the build"
 [ -z "$(ls -A "$work/empty")" ] || fail "the empty folder gained files: $(ls -A "$work/empty")"
 /usr/bin/orvane-trace --help >/dev/null || fail "/usr/bin/orvane-trace does not run"
+[ "$(man -w orvane-render)" = /usr/share/man/man1/orvane-render.1.gz ] ||
+  fail "man orvane-render does not find the installed page"
 if ldd /usr/bin/orvane-modeler | grep "not found"; then fail "/usr/bin/orvane-modeler lacks a library"; fi
 
-files=$(dpkg -L orvane-modeler | grep -E '^/usr/(bin|share/orvane-modeler|share/applications)/.')
+files=$(dpkg -L orvane-modeler | while read -r path; do [ ! -f "$path" ] || echo "$path"; done)
 dpkg -r orvane-modeler >/dev/null
 installed=0
 for file in $files; do [ ! -e "$file" ] || fail "dpkg -r left $file"; done

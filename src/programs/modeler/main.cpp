@@ -7,9 +7,33 @@
 #include "ui/ModelMenuCommands.h"
 #include "ui/ModelerStartup.h"
 
+#ifndef ORVANE_VERSION
+#define ORVANE_VERSION "unknown"
+#endif
+
+namespace {
+
+const char* const kUsage =
+    "Usage: orvane-modeler [MODEL.urdf]\n"
+    "Poses, animates and renders the insect, or the robot of a URDF file, in two windows.\n"
+    "ORVANE_PACKAGE_PATH (folders, colon-separated) and ROS_PACKAGE_PATH are searched for\n"
+    "package:// meshes. Exit status: 0 closed; 2 wrong arguments; 3 the model cannot be read.\n";
+
+}  // namespace
+
 int main(int argc, char** argv) {
-  if (argc > 2) {
-    std::fprintf(stderr, "usage: orvane-modeler [MODEL.urdf]\n");
+  const std::string first = argc > 1 ? argv[1] : "";
+  if (first == "-h" || first == "--help") {
+    std::fputs(kUsage, stdout);
+    return ExitOk;
+  }
+  if (first == "--version") {
+    std::printf("orvane-modeler %s\n", ORVANE_VERSION);
+    return ExitOk;
+  }
+  if (argc > 2 || (first.size() > 1 && first[0] == '-')) {
+    std::fprintf(stderr, "orvane-modeler: %s\n%s", argc > 2 ? "give at most one model file" :
+                 ("unknown option " + first).c_str(), kUsage);
     return ExitUsage;
   }
   static ControlSpec controls[CONTROL_COUNT];  // lives for the whole run: the labels show its texts
