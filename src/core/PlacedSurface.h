@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "model/TriangleMesh.h"
+#include "core/TriangleMesh.h"
 
 // One primitive as the draw pass collects it: its surface and sizes, its placement, its
 // material and texture. The scene file writer, the glTF writer and the tracer all read it.

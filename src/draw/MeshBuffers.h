@@ -4,7 +4,7 @@
 #include <functional>
 #include <memory>
 
-#include "model/TriangleMesh.h"
+#include "core/TriangleMesh.h"
 
 // Triangle meshes kept in vertex and index buffers of the current OpenGL context, built
 // the first time a mesh is drawn there and reused while the mesh lives: an unchanged mesh

@@ -6,7 +6,7 @@
 
 #include "model/MeshLoader.h"
 #include "model/MeshPath.h"
-#include "model/TriangleMesh.h"
+#include "core/TriangleMesh.h"
 
 // The meshes of one model: each file read once, however many visuals use it, and shared.
 // Scaling belongs to the visual's placement, not to the mesh, so one file at two scales is

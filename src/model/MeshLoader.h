@@ -4,7 +4,7 @@
 #include <string>
 
 #include "model/MeshError.h"
-#include "model/TriangleMesh.h"
+#include "core/TriangleMesh.h"
 
 // Reads a triangle mesh file with assimp (STL, OBJ with its MTL, Collada and the other
 // formats assimp reads) into one TriangleMesh:

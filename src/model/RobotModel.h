@@ -7,7 +7,7 @@
 
 #include "core/ControlTable.h"
 #include "model/RigidTransform.h"
-#include "model/TriangleMesh.h"
+#include "core/TriangleMesh.h"
 #include "model/UrdfControls.h"
 #include "model/UrdfRobot.h"
 

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "model/TriangleMesh.h"
+#include "core/TriangleMesh.h"
 #include "trace/Bounds.h"
 #include "trace/UnitShapes.h"
 

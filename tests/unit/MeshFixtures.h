@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "model/TriangleMesh.h"
+#include "core/TriangleMesh.h"
 
 // Small mesh files written by the tests themselves, one shape in several formats.
 namespace MeshFixtures {
