@@ -100,16 +100,18 @@ MainWindow* mainWindowOf(Fl_Widget* widget) {
   return static_cast<MainWindow*>(window->user_data());
 }
 
+bool MainWindow::AnimationMayGo(const char* question) {
+  if (!timeline->hasUnsavedChanges()) return true;
+  // Escape or the prompt's own close button answer Cancel (0).
+  fl_message_title("Unsaved Animation");
+  const int answer = fl_choice("%s", "Cancel", "Save", "Don't Save", question);
+  if (answer == 0) return false;
+  return answer == 2 || SaveAnimationFile();
+}
+
 // The program ends when no window is left shown.
 void MainWindow::Close() {
-  if (timeline->hasUnsavedChanges()) {
-    // Escape or the prompt's own close button answer Cancel (0).
-    fl_message_title("Unsaved Animation");
-    const int answer = fl_choice("Save changes to the animation before closing?", "Cancel",
-                                 "Save", "Don't Save");
-    if (answer == 0) return;
-    if (answer == 1 && !SaveAnimationFile()) return;
-  }
+  if (!AnimationMayGo("Save changes to the animation before closing?")) return;
   controlWindow->hide();
   modelWindow->hide();
   timeline->stop();

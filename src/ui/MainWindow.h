@@ -38,6 +38,9 @@ class MainWindow {
   // File > Exit and the windows' close buttons: ends the program by hiding every window,
   // after asking to save an animation with unsaved changes; Cancel keeps it running.
   void Close();
+  // True when the animation has no unsaved changes, or the user saved them or chose to
+  // drop them when asked the question; false when they cancelled or the save failed.
+  bool AnimationMayGo(const char* question);
 
   Fl_Window* controlWindow = nullptr;
   Fl_File_Chooser* imageChooser = nullptr;  // made by the first Save Image File

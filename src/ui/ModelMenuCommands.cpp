@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "model/Model.h"
+#include "ui/MainWindow.h"
 #include "ui/ModelerApplication.h"
 
 std::vector<std::string> packagePathsFromEnvironment() {
@@ -36,7 +37,16 @@ std::string openModelFile(const std::string& path) {
   return "";
 }
 
-void OnOpenModelFile(Fl_Widget*, void*) {
+namespace {
+
+// A new model starts with an empty timeline: its keys would be lost.
+constexpr const char* kChangeModelQuestion =
+    "Save changes to the animation before changing the model?";
+
+}  // namespace
+
+void OnOpenModelFile(Fl_Widget* widget, void*) {
+  if (!mainWindowOf(widget)->AnimationMayGo(kChangeModelQuestion)) return;
   const char* chosen = fl_file_chooser("Open Model File", "*.urdf", nullptr, 0);
   if (!chosen) return;
   const std::string path = chosen;  // the chooser's buffer is reused by later dialogs
@@ -49,4 +59,7 @@ void OnOpenModelFile(Fl_Widget*, void*) {
   }
 }
 
-void OnInsectModel(Fl_Widget*, void*) { ModelerApplication::Current()->LoadModel(Model::insect()); }
+void OnInsectModel(Fl_Widget* widget, void*) {
+  if (!mainWindowOf(widget)->AnimationMayGo(kChangeModelQuestion)) return;
+  ModelerApplication::Current()->LoadModel(Model::insect());
+}
