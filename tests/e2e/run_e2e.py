@@ -766,6 +766,19 @@ def case_save_writes_the_animation_before_ending(m):
         check_equal([t for t, _ in curve_keys(f.read(), "wave")], [0.0], "saved Wave keys")
 
 
+def case_changing_the_model_with_unsaved_keys_asks_first(m):
+    key_the_wave(m)
+    m.menu("Model", "Insect")
+    answer_prompt(m, "Cancel")
+    # Still unsaved: the next change asks again; Don't Save starts the model afresh.
+    m.menu("Model", "Insect")
+    answer_prompt(m, "Don't Save")
+    m.menu("File", "Exit")
+    check_equal(m.wait_exit(), 0, "exit code after File > Exit")
+    check(m.find(PROMPT_TITLE) is None, "the dropped keys were asked about again at exit")
+    check_equal(anim_files(m), [], "animation files written")
+
+
 def case_exit_asks_nothing_once_the_animation_is_saved(m):
     key_the_wave(m)
     save_animation(m, "saved.anim")
@@ -799,6 +812,7 @@ CASES = [
     case_dont_save_ends_without_writing,
     case_save_writes_the_animation_before_ending,
     case_exit_asks_nothing_once_the_animation_is_saved,
+    case_changing_the_model_with_unsaved_keys_asks_first,
 ]
 
 
