@@ -16,6 +16,9 @@ namespace {
 const char* const kUsage =
     "Usage: orvane-modeler [MODEL.urdf]\n"
     "Poses, animates and renders the insect, or the robot of a URDF file, in two windows.\n"
+    "Options:\n"
+    "  -h,--help   this text\n"
+    "  --version   the program's version\n"
     "ORVANE_PACKAGE_PATH (folders, colon-separated) and ROS_PACKAGE_PATH are searched for\n"
     "package:// meshes. Exit status: 0 closed; 2 wrong arguments; 3 the model cannot be read.\n";
 
