@@ -65,7 +65,7 @@ run_fuzzer scene-file fuzz/scene-corpus -max_len=8192
 build_fuzzer animation-file fuzz/AnimationFileFuzz.cpp src/core/AnimationFile.cpp \
   src/core/Animation.cpp src/core/AnimationCurve.cpp src/core/AnimationChannels.cpp \
   src/core/ControlTable.cpp src/model/InsectControls.cpp src/core/ControlSpec.cpp \
-  src/core/Pose.cpp src/core/Files.cpp
+  src/core/Pose.cpp src/core/Files.cpp src/core/NearestName.cpp
 run_fuzzer animation-file fuzz/animation-corpus -max_len=8192
 
 # The URDF reader (through the system's tinyxml2), the control table and the kinematics.
