@@ -71,12 +71,12 @@ void fillControlTable(ControlSpec (&table)[CONTROL_COUNT]) {
 
 const ControlTable& insectControlTable() {
   static const ControlTable table = [] {
-    ControlSpec specs[CONTROL_COUNT];
-    fillControlTable(specs);
+    ControlSpec sliders[CONTROL_COUNT];
+    fillControlTable(sliders);
     ControlTable rows;
     for (int i = 0; i < CONTROL_COUNT; ++i) {
-      rows.push_back({kShortNames[i], specs[i].label, specs[i].minimum, specs[i].maximum,
-                      specs[i].step, specs[i].value});
+      rows.push_back({kShortNames[i], sliders[i].label, sliders[i].minimum, sliders[i].maximum,
+                      sliders[i].step, sliders[i].value});
     }
     return rows;
   }();
