@@ -1,7 +1,7 @@
 // orvane-mesh-bench: triangle meshes against their peers, side by side in one run.
-//  - Loading: a 2-million-triangle binary STL to its first PNG (read through MeshLoader,
-//    drawn offscreen at 1280x720 by the mesh primitive, written as PNG) against
-//    `assimp info` on the same file; each run alone in turns, wall time and peak memory.
+//  - Loading: a 2-million-triangle binary STL to its first PNG (a one-link URDF robot
+//    made of it, drawn by `orvane-render --model` at 1280x720) against `assimp info` on
+//    the same file; each run alone in turns, wall time and peak memory.
 //  - Drawing: a 1-million-triangle mesh at 1280x720 through the mesh primitive against
 //    the same triangles drawn from one vertex buffer with one call and nothing around it.
 // scripts/bench-mesh.sh runs it.
@@ -25,12 +25,10 @@
 #include <vector>
 
 #include "BenchStats.h"
-#include "core/FrameImage.h"
+#include "core/TriangleMesh.h"
 #include "draw/CurrentContext.h"
 #include "draw/DrawState.h"
-#include "draw/FrameCapture.h"
 #include "draw/Primitives.h"
-#include "model/MeshLoader.h"
 #include "render/OffscreenContext.h"
 
 extern char** environ;
@@ -120,28 +118,6 @@ void beginView(const TriangleMesh& mesh) {
   glLoadIdentity();
 }
 
-// --- Loading: the child's side
-
-int firstPng(const std::string& meshPath, const std::string& pngPath) {
-  auto made = context();
-  std::shared_ptr<const TriangleMesh> mesh;
-  try {
-    mesh = std::make_shared<const TriangleMesh>(MeshLoader::load(meshPath));
-  } catch (const MeshError& error) {
-    std::fprintf(stderr, "orvane-mesh-bench: %s\n", error.what());
-    return 3;
-  }
-  beginView(*mesh);
-  ::mesh(mesh, true);
-  const std::vector<unsigned char> pixels = readFramePixels(kWidth, kHeight);
-  std::string error;
-  if (!SaveFrameImage(pngPath.c_str(), pixels.data(), kWidth, kHeight, ".png", 90, &error)) {
-    std::fprintf(stderr, "orvane-mesh-bench: %s\n", error.c_str());
-    return 4;
-  }
-  return 0;
-}
-
 struct Run {
   double ms = 0;
   double peakMb = 0;
@@ -175,19 +151,23 @@ Run runAlone(const std::vector<std::string>& command) {
   return run;
 }
 
-void benchLoading(const std::string& self, const std::string& folder) {
-  const std::string stl = folder + "/sphere-2m.stl", png = folder + "/first.png";
+void benchLoading(const std::string& folder) {
+  const std::string stl = folder + "/sphere-2m.stl", urdf = folder + "/sphere.urdf",
+                    png = folder + "/first.png";
   writeBinaryStl(*sphereMesh(1000, 1000), stl);  // 2,000,000 triangles, 100 MB
+  std::ofstream(urdf) << "<robot name=\"sphere\"><link name=\"ball\"><visual><geometry>"
+                         "<mesh filename=\"sphere-2m.stl\"/></geometry></visual></link></robot>\n";
   std::vector<double> oursMs, oursMb, peerMs, peerMb;
   for (int turn = 0; turn < 3; ++turn) {
     const Run peer = runAlone({"assimp", "info", stl});
-    const Run ours = runAlone({self, "--first-png", stl, png});
+    const Run ours = runAlone({ORVANE_RENDER_PROGRAM, "--quiet", "--model", urdf, "--size",
+                               "1280x720", "-o", png});
     peerMs.push_back(peer.ms), peerMb.push_back(peer.peakMb);
     oursMs.push_back(ours.ms), oursMb.push_back(ours.peakMb);
   }
   std::printf("Loading a 2,000,000-triangle binary STL (median of 3 turns):\n");
   std::printf("  assimp info:              %8.0f ms  %6.0f MB peak\n", median(peerMs), median(peerMb));
-  std::printf("  MeshLoader to first PNG:  %8.0f ms  %6.0f MB peak\n", median(oursMs), median(oursMb));
+  std::printf("  orvane-render first PNG:  %8.0f ms  %6.0f MB peak\n", median(oursMs), median(oursMb));
   std::printf("  ratio:                    %8.2fx    %6.2fx\n", median(oursMs) / median(peerMs),
               median(oursMb) / median(peerMb));
 }
@@ -245,11 +225,10 @@ void benchDrawing() {
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  if (argc == 4 && std::string(argv[1]) == "--first-png") return firstPng(argv[2], argv[3]);
+int main() {
   char folder[] = "/tmp/orvane-mesh-bench.XXXXXX";
   if (!mkdtemp(folder)) return 2;
-  benchLoading(argv[0], folder);
+  benchLoading(folder);
   benchDrawing();
   std::filesystem::remove_all(folder);
   return 0;

@@ -7,5 +7,5 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/install-deps.sh"
 cmake -S "$root" -B "$root/build-bench" -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build "$root/build-bench" -j "$(nproc)" --target orvane-mesh-bench
+cmake --build "$root/build-bench" -j "$(nproc)" --target orvane-mesh-bench orvane-render
 exec "$root/build-bench/bench/orvane-mesh-bench" "$@"

@@ -23,6 +23,7 @@ namespace fs = std::filesystem;
 
 // A Collada file's node tree goes deeper than this only if it instances itself in a loop.
 constexpr int kMaxNodeDepth = 256;
+constexpr double kPi = 3.14159265358979323846;
 
 std::string lowerExtension(const std::string& path) {
   std::string extension = fs::path(path).extension().string();
@@ -54,43 +55,106 @@ bool finite(const aiVector3D& v) {
   return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
 }
 
-// For each vertex of the mesh, the first vertex equal to it in every bit of its position,
-// normal and texture coordinates: an STL repeats each corner for every triangle on it.
-// (assimp's own joining step does this by sorting in space, several times slower.)
-std::vector<std::uint32_t> firstOfEqualVertices(const aiMesh& mesh) {
-  const unsigned count = mesh.mNumVertices;
-  const bool texCoords = mesh.HasTextureCoords(0);
-  const auto bitsOf = [&](unsigned v, std::uint32_t out[8]) {
-    std::memcpy(out, &mesh.mVertices[v], 12);
-    if (mesh.mNormals) std::memcpy(out + 3, &mesh.mNormals[v], 12);
-    else std::memset(out + 3, 0, 12);
-    if (texCoords) std::memcpy(out + 6, &mesh.mTextureCoords[0][v], 8);
-    else std::memset(out + 6, 0, 8);
-  };
-  // Open addressing over a table at most half full; slots hold vertex numbers.
+// For each of count items, the first item whose words (wordCount of them, filled by wordsOf)
+// equal its own in every bit. Open addressing over a table at most half full.
+template <int wordCount, typename WordsOf>
+std::vector<std::uint32_t> firstOfEqual(unsigned count, const WordsOf& wordsOf) {
   std::size_t size = 16;
   while (size < 2 * std::size_t{count}) size *= 2;
   constexpr std::uint32_t kEmpty = std::numeric_limits<std::uint32_t>::max();
   std::vector<std::uint32_t> table(size, kEmpty), first(count);
-  std::uint32_t bits[8], other[8];
+  std::uint32_t words[wordCount], other[wordCount];
   for (unsigned v = 0; v < count; ++v) {
-    bitsOf(v, bits);
-    std::uint64_t hash = 1469598103934665603ull;  // FNV-1a over the eight words
-    for (const std::uint32_t word : bits) hash = (hash ^ word) * 1099511628211ull;
+    wordsOf(v, words);
+    std::uint64_t hash = 1469598103934665603ull;  // FNV-1a over the words
+    for (const std::uint32_t word : words) hash = (hash ^ word) * 1099511628211ull;
     for (std::size_t slot = hash & (size - 1);; slot = (slot + 1) & (size - 1)) {
       if (table[slot] == kEmpty) {
         table[slot] = v;
         first[v] = v;
         break;
       }
-      bitsOf(table[slot], other);
-      if (std::memcmp(bits, other, sizeof bits) == 0) {
+      wordsOf(table[slot], other);
+      if (std::memcmp(words, other, sizeof words) == 0) {
         first[v] = table[slot];
         break;
       }
     }
   }
   return first;
+}
+
+bool usableFace(const aiMesh& mesh, const aiFace& face) {
+  if (face.mNumIndices != 3) return false;
+  for (int k = 0; k < 3; ++k) {
+    if (face.mIndices[k] >= mesh.mNumVertices || !finite(mesh.mVertices[face.mIndices[k]])) {
+      return false;
+    }
+  }
+  return true;
+}
+
+// Normals for a mesh the file gave none: each vertex takes the mean of the normals of the
+// faces around its position that lie within kCreaseDegrees of its own face's, so curved
+// surfaces come out smooth and sharp edges stay sharp. (assimp's own step does this by
+// sorting in space, many times slower on big meshes.)
+std::vector<aiVector3D> smoothNormals(const aiMesh& mesh) {
+  const unsigned vertexCount = mesh.mNumVertices, faceCount = mesh.mNumFaces;
+  std::vector<aiVector3D> faceNormal(faceCount);
+  constexpr std::uint32_t kNoFace = std::numeric_limits<std::uint32_t>::max();
+  std::vector<std::uint32_t> ownFace(vertexCount, kNoFace);
+  for (unsigned f = 0; f < faceCount; ++f) {
+    const aiFace& face = mesh.mFaces[f];
+    if (!usableFace(mesh, face)) continue;
+    const aiVector3D& a = mesh.mVertices[face.mIndices[0]];
+    aiVector3D n = (mesh.mVertices[face.mIndices[1]] - a) ^ (mesh.mVertices[face.mIndices[2]] - a);
+    const float length = n.Length();
+    faceNormal[f] = length > 0 && std::isfinite(length) ? n / length : aiVector3D();
+    for (int k = 0; k < 3; ++k) ownFace[face.mIndices[k]] = f;
+  }
+  // The faces at each position, as runs of one list: position p's are faces[start[p]..start[p + 1]).
+  const std::vector<std::uint32_t> position =
+      firstOfEqual<3>(vertexCount, [&](unsigned v, std::uint32_t out[3]) {
+        std::memcpy(out, &mesh.mVertices[v], 12);
+      });
+  std::vector<std::uint32_t> start(std::size_t{vertexCount} + 1, 0);
+  for (unsigned f = 0; f < faceCount; ++f) {
+    if (!usableFace(mesh, mesh.mFaces[f])) continue;
+    for (int k = 0; k < 3; ++k) ++start[position[mesh.mFaces[f].mIndices[k]] + 1];
+  }
+  for (unsigned p = 0; p < vertexCount; ++p) start[p + 1] += start[p];
+  std::vector<std::uint32_t> faces(start[vertexCount]), filled(start.begin(), start.end() - 1);
+  for (unsigned f = 0; f < faceCount; ++f) {
+    if (!usableFace(mesh, mesh.mFaces[f])) continue;
+    for (int k = 0; k < 3; ++k) faces[filled[position[mesh.mFaces[f].mIndices[k]]]++] = f;
+  }
+  const float minimumCosine = static_cast<float>(std::cos(kCreaseDegrees * kPi / 180));
+  std::vector<aiVector3D> normals(vertexCount);
+  for (unsigned v = 0; v < vertexCount; ++v) {
+    if (ownFace[v] == kNoFace) continue;
+    const aiVector3D& own = faceNormal[ownFace[v]];
+    aiVector3D sum;
+    for (std::uint32_t i = start[position[v]]; i < start[position[v] + 1]; ++i) {
+      const aiVector3D& other = faceNormal[faces[i]];
+      if (own * other >= minimumCosine) sum += other;
+    }
+    const float length = sum.Length();
+    normals[v] = length > 0 ? sum / length : aiVector3D();
+  }
+  return normals;
+}
+
+// For each vertex of the mesh, the first vertex equal to it in every bit of its position,
+// normal and texture coordinates: an STL repeats each corner for every triangle on it.
+// (assimp's own joining step does this by sorting in space, several times slower.)
+std::vector<std::uint32_t> firstOfEqualVertices(const aiMesh& mesh, const aiVector3D* normals) {
+  const bool texCoords = mesh.HasTextureCoords(0);
+  return firstOfEqual<8>(mesh.mNumVertices, [&](unsigned v, std::uint32_t out[8]) {
+    std::memcpy(out, &mesh.mVertices[v], 12);
+    std::memcpy(out + 3, &normals[v], 12);
+    if (texCoords) std::memcpy(out + 6, &mesh.mTextureCoords[0][v], 8);
+    else std::memset(out + 6, 0, 8);
+  });
 }
 
 class Flattener {
@@ -142,8 +206,11 @@ class Flattener {
     normalMatrix.Inverse().Transpose();
     const bool hasTexCoords = source.HasTextureCoords(0);
     anyTexCoords_ = anyTexCoords_ || hasTexCoords;
+    std::vector<aiVector3D> madeNormals;
+    if (!source.mNormals) madeNormals = smoothNormals(source);
+    const aiVector3D* normals = source.mNormals ? source.mNormals : madeNormals.data();
     // Each distinct vertex once: the new index of every source vertex.
-    const std::vector<std::uint32_t> first = firstOfEqualVertices(source);
+    const std::vector<std::uint32_t> first = firstOfEqualVertices(source, normals);
     std::vector<std::uint32_t> index(source.mNumVertices);
     for (unsigned v = 0; v < source.mNumVertices; ++v) {
       if (first[v] != v) {
@@ -153,7 +220,7 @@ class Flattener {
       index[v] = static_cast<std::uint32_t>(mesh_.vertexCount());
       const aiVector3D p = placement * source.mVertices[v];
       mesh_.positions.insert(mesh_.positions.end(), {p.x, p.y, p.z});
-      aiVector3D n = source.mNormals ? normalMatrix * source.mNormals[v] : aiVector3D();
+      aiVector3D n = normalMatrix * normals[v];
       const float length = n.Length();
       if (finite(n) && length > 0) n /= length;
       else n = aiVector3D(0, 0, 0);  // replaced by its faces' normal below
@@ -166,13 +233,7 @@ class Flattener {
     materialOf(source.mMaterialIndex, part);
     for (unsigned f = 0; f < source.mNumFaces; ++f) {
       const aiFace& face = source.mFaces[f];
-      if (face.mNumIndices != 3) continue;
-      bool usable = true;
-      for (int k = 0; k < 3; ++k) {
-        usable = usable && face.mIndices[k] < source.mNumVertices &&
-                 finite(source.mVertices[face.mIndices[k]]);
-      }
-      if (!usable) continue;
+      if (!usableFace(source, face)) continue;
       const std::uint32_t a = index[face.mIndices[0]], b = index[face.mIndices[1]],
                           c = index[face.mIndices[2]];
       mesh_.indices.insert(mesh_.indices.end(), {a, b, c});
@@ -263,11 +324,10 @@ TriangleMesh load(const std::string& path) {
   }
 
   Assimp::Importer importer;
-  importer.SetPropertyFloat(AI_CONFIG_PP_GSN_MAX_SMOOTHING_ANGLE, static_cast<float>(kCreaseDegrees));
   // Points and lines are not drawn: assimp drops them after sorting by primitive type.
   importer.SetPropertyInteger(AI_CONFIG_PP_SBP_REMOVE, aiPrimitiveType_POINT | aiPrimitiveType_LINE);
   const aiScene* scene = importer.ReadFile(
-      path, aiProcess_Triangulate | aiProcess_GenSmoothNormals | aiProcess_SortByPType |
+      path, aiProcess_Triangulate | aiProcess_SortByPType |
                 aiProcess_FindInvalidData | aiProcess_ValidateDataStructure);
   if (!scene || !scene->mRootNode || (scene->mFlags & AI_SCENE_FLAGS_INCOMPLETE)) {
     std::string reason = importer.GetErrorString();

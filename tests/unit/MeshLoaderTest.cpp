@@ -114,6 +114,37 @@ TEST(MeshLoader, GivesFacesWithoutNormalsTheirOwnAtSharpCreases) {
   }
 }
 
+// Two faces of a roof bent by 20 degrees, normals all zero: far within kCreaseDegrees, so
+// the ridge's corners are shared and take the mean of both faces' normals, straight up.
+TEST(MeshLoader, SmoothsFacesWithoutNormalsAcrossShallowCreases) {
+  ScratchDir dir;
+  ASSERT_TRUE(dir.ok());
+  const double tilt = std::tan(10 * 3.14159265358979323846 / 180);
+  const auto vertex = [](double x, double y, double z) {
+    return "vertex " + std::to_string(x) + " " + std::to_string(y) + " " + std::to_string(z) + "\n";
+  };
+  const auto facet = [&](const std::string& corners) {
+    return "facet normal 0 0 0\nouter loop\n" + corners + "endloop\nendfacet\n";
+  };
+  ScratchDir::write(dir.file("roof.stl"),
+                    "solid roof\n" +
+                        facet(vertex(0, 0, 0) + vertex(1, 0, -tilt) + vertex(0, 1, 0)) +
+                        facet(vertex(0, 0, 0) + vertex(0, 1, 0) + vertex(-1, 0, -tilt)) +
+                        "endsolid roof\n");
+  const TriangleMesh mesh = MeshLoader::load(dir.file("roof.stl"));
+  ASSERT_EQ(mesh.triangleCount(), 2u);
+  EXPECT_EQ(mesh.vertexCount(), 4u) << "the ridge's two corners are shared by both faces";
+  int ridgeCorners = 0;
+  for (std::size_t v = 0; v < mesh.vertexCount(); ++v) {
+    if (std::fabs(mesh.positions[3 * v]) > kTolerance) continue;  // off the ridge x = 0
+    ++ridgeCorners;
+    EXPECT_NEAR(mesh.normals[3 * v], 0, 1e-4f);
+    EXPECT_NEAR(mesh.normals[3 * v + 1], 0, 1e-4f);
+    EXPECT_NEAR(std::fabs(mesh.normals[3 * v + 2]), 1, 1e-4f);
+  }
+  EXPECT_EQ(ridgeCorners, 2);
+}
+
 struct RefusedCase {
   const char* name;
   std::string fileName;
