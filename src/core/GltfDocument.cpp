@@ -408,7 +408,9 @@ int Builder::triangleMeshFor(const PlacedSurface& surface) {
     PlacedSurface coloured = surface;
     const std::array<float, 3> diffuse = meshPartDiffuse(surface, part);
     std::copy(diffuse.begin(), diffuse.end(), coloured.diffuse);
-    materials.push_back(materialFor(coloured, textured));
+    const std::shared_ptr<const TextureImage>& image = meshPartTexture(surface, part);
+    coloured.texture = image ? image->name : "";
+    materials.push_back(materialFor(coloured, image != nullptr));
   }
   const auto key = std::make_pair(triangles, materials);
   const auto found = triangleMeshIndex.find(key);

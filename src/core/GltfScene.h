@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/PlacedSurface.h"
+#include "core/TextureImage.h"
 
 // What one or more draw passes describe, gathered for a glTF file: each primitive's surface,
 // placement and material as the drawing used them, the lights in force, the camera and the
@@ -37,13 +38,6 @@ struct ExportCamera {
   double aspectRatio = 1;   // width / height of the picture
   double yfovDegrees = 30;  // vertical field of view
   double znear = 1, zfar = 100;
-};
-
-// Raw RGB texels, width x height, row 0 first (texture coordinate t = 0).
-struct TextureImage {
-  std::string name;
-  int width = 0, height = 0;
-  std::vector<unsigned char> texels;
 };
 
 // One frame is a still scene; several are a walk or an animation, played one frame per

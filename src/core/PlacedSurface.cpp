@@ -33,3 +33,16 @@ std::array<float, 3> meshPartDiffuse(const PlacedSurface& surface, const Triangl
   if (surface.meshColours && part.colour) return {(*part.colour)[0], (*part.colour)[1], (*part.colour)[2]};
   return {surface.diffuse[0], surface.diffuse[1], surface.diffuse[2]};
 }
+
+const std::shared_ptr<const TextureImage>& meshPartTexture(
+    const std::shared_ptr<const TextureImage>& visualTexture, const TriangleMesh& mesh,
+    const TriangleMesh::Part& part) {
+  static const std::shared_ptr<const TextureImage> kNone;
+  if (!mesh.hasTexCoords()) return kNone;
+  return visualTexture ? visualTexture : part.image;
+}
+
+const std::shared_ptr<const TextureImage>& meshPartTexture(const PlacedSurface& surface,
+                                                           const TriangleMesh::Part& part) {
+  return meshPartTexture(surface.meshTexture, *surface.mesh, part);
+}

@@ -34,12 +34,22 @@ struct PlacedSurface {
   std::shared_ptr<const TriangleMesh> mesh;  // Mesh only: its triangles, shared
   // Mesh only: a mesh part with a colour of its own is drawn in it instead of diffuse.
   bool meshColours = false;
+  // Mesh only: the visual's own texture, drawn on every part instead of the mesh file's.
+  std::shared_ptr<const TextureImage> meshTexture;
   int link = -1;        // the robot link it belongs to (ExportFrame::links), -1 for none
 };
 
 // The diffuse colour a mesh part is drawn in: its own when the surface takes the mesh's
 // colours and the part has one, else the surface's.
 std::array<float, 3> meshPartDiffuse(const PlacedSurface& surface, const TriangleMesh::Part& part);
+
+// The picture a mesh part is textured with: the visual's own texture when it has one, else
+// the part's (the mesh file's material), and none for a mesh without texture coordinates.
+const std::shared_ptr<const TextureImage>& meshPartTexture(
+    const std::shared_ptr<const TextureImage>& visualTexture, const TriangleMesh& mesh,
+    const TriangleMesh::Part& part);
+const std::shared_ptr<const TextureImage>& meshPartTexture(const PlacedSurface& surface,
+                                                           const TriangleMesh::Part& part);
 
 // The affine map from the shape's unit form to world coordinates, its first three rows
 // row by row (the fourth is 0, 0, 0, 1), applied to column vectors: matrix · scale, and

@@ -9,6 +9,7 @@
 #include "draw/GluSurface.h"
 #include "draw/MeshBuffers.h"
 #include "draw/SceneSink.h"
+#include "draw/TextureCache.h"
 #include "core/SurfaceMesh.h"
 
 namespace {
@@ -108,12 +109,15 @@ void cylinder(double height, double bottomRadius, double topRadius) {
   }
 }
 
-void mesh(const std::shared_ptr<const TriangleMesh>& triangles, bool meshColours) {
+void mesh(const std::shared_ptr<const TriangleMesh>& triangles, bool meshColours,
+          const std::shared_ptr<const TextureImage>& texture) {
   applyDrawMode();
-  if (sendMeshToSceneSink(triangles, meshColours)) return;
+  if (sendMeshToSceneSink(triangles, meshColours, texture)) return;
+  if (!triangles) return;
   const DrawState& state = DrawState::current();
-  // A part's own colour is set as setDiffuseMaterial would and put back after the mesh.
-  glPushAttrib(GL_LIGHTING_BIT | GL_CURRENT_BIT);
+  // A part's own colour and texture are set as setDiffuseMaterial and the insect's textures
+  // would be, and put back after the mesh.
+  glPushAttrib(GL_LIGHTING_BIT | GL_CURRENT_BIT | GL_ENABLE_BIT | GL_TEXTURE_BIT);
   MeshBuffers::draw(triangles, [&](const TriangleMesh::Part& part) {
     const float* colour = part.colour && meshColours ? part.colour->data() : state.diffuse;
     const float rgba[4] = {colour[0], colour[1], colour[2], 1};
@@ -121,6 +125,13 @@ void mesh(const std::shared_ptr<const TriangleMesh>& triangles, bool meshColours
       glMaterialfv(GL_FRONT_AND_BACK, GL_DIFFUSE, rgba);
     } else {
       glColor3fv(rgba);
+    }
+    const std::shared_ptr<const TextureImage>& image = meshPartTexture(texture, *triangles, part);
+    if (image && TextureCache::bindImage(image)) {
+      glEnable(GL_TEXTURE_2D);
+      glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+    } else {
+      glDisable(GL_TEXTURE_2D);
     }
   });
   glPopAttrib();

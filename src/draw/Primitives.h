@@ -2,6 +2,7 @@
 
 #include <memory>
 
+struct TextureImage;
 struct TriangleMesh;
 
 // The model's three solids and triangle meshes. Each applies the draw mode, then either draws at the current
@@ -17,6 +18,8 @@ void box(double sizeX, double sizeY, double sizeZ);
 void cylinder(double height, double bottomRadius, double topRadius);
 // The mesh's triangles in the current frame (scale it with the modelview matrix). Every
 // part takes the current material, or, with meshColours, a part with a colour of its own
-// (the mesh file's material) takes that one. Drawn from buffers kept per mesh and context
-// (see MeshBuffers), the same at every quality.
-void mesh(const std::shared_ptr<const TriangleMesh>& triangles, bool meshColours);
+// (the mesh file's material) takes that one. Parts are textured, where the mesh has texture
+// coordinates, with texture, or else with their own material's picture. Drawn from buffers
+// kept per mesh and context (see MeshBuffers), the same at every quality.
+void mesh(const std::shared_ptr<const TriangleMesh>& triangles, bool meshColours,
+          const std::shared_ptr<const TextureImage>& texture = nullptr);

@@ -30,8 +30,10 @@ void setUpLightsAndMaterial() {
   glMaterialf(GL_FRONT, GL_SHININESS, 32);
 }
 
-void setColour(const UrdfVisual& visual) {
-  float colour[3] = {kDefaultGrey, kDefaultGrey, kDefaultGrey};
+// A mesh textured by its visual's material and given no colour shows its picture as it is.
+void setColour(const UrdfVisual& visual, bool textured) {
+  const float grey = textured ? 1.0f : kDefaultGrey;
+  float colour[3] = {grey, grey, grey};
   if (visual.hasMaterial && visual.material.colour) {
     colour[0] = static_cast<float>(visual.material.colour->r);
     colour[1] = static_cast<float>(visual.material.colour->g);
@@ -43,8 +45,10 @@ void setColour(const UrdfVisual& visual) {
 }
 
 // The geometry centred on the current origin, as URDF places it. A mesh takes its file's
-// colours where the URDF gives the visual no colour.
-void drawGeometry(const UrdfVisual& visual, const std::shared_ptr<const TriangleMesh>& triangles) {
+// colours where the URDF gives the visual no colour, and its file's textures where the URDF
+// gives it none.
+void drawGeometry(const UrdfVisual& visual, const std::shared_ptr<const TriangleMesh>& triangles,
+                  const std::shared_ptr<const TextureImage>& texture) {
   const UrdfGeometry& geometry = visual.geometry;
   switch (geometry.kind) {
     case UrdfGeometry::Kind::Box:
@@ -60,7 +64,7 @@ void drawGeometry(const UrdfVisual& visual, const std::shared_ptr<const Triangle
       break;
     case UrdfGeometry::Kind::Mesh:
       glScaled(geometry.meshScale[0], geometry.meshScale[1], geometry.meshScale[2]);
-      mesh(triangles, !(visual.hasMaterial && visual.material.colour));
+      mesh(triangles, !(visual.hasMaterial && visual.material.colour), texture);
       break;
   }
 }
@@ -96,10 +100,13 @@ void drawRobot(const RobotModel& robot, const Pose& pose, bool withFloor) {
       PartName visualPart("visual." + std::to_string(i + 1));
       double matrix[16];
       RobotModel::visualFrame(frames[link], visuals[i]).toColumnMajor(matrix);
-      setColour(visuals[i]);
+      const int at = static_cast<int>(i);
+      const std::shared_ptr<const TextureImage>& texture = robot.texture(static_cast<int>(link), at);
+      const std::shared_ptr<const TriangleMesh>& triangles = robot.mesh(static_cast<int>(link), at);
+      setColour(visuals[i], texture && triangles && triangles->hasTexCoords());
       glPushMatrix();
       glMultMatrixd(matrix);
-      drawGeometry(visuals[i], robot.mesh(static_cast<int>(link), static_cast<int>(i)));
+      drawGeometry(visuals[i], triangles, texture);
       glPopMatrix();
     }
   }

@@ -16,6 +16,15 @@ void SceneCollector::addSurface(const PlacedSurface& surface) {
   if (scene.frames.empty()) beginFrame();
   scene.frames.back().surfaces.push_back(surface);
   scene.frames.back().surfaces.back().link = link;
+  if (surface.shape != SurfaceShape::Mesh || !surface.mesh) return;
+  // The pictures the mesh's parts are textured with join the scene's, each once, by name.
+  for (const TriangleMesh::Part& part : surface.mesh->parts) {
+    const std::shared_ptr<const TextureImage>& image = meshPartTexture(surface, part);
+    if (!image) continue;
+    const bool known = std::any_of(scene.textures.begin(), scene.textures.end(),
+                                   [&](const TextureImage& t) { return t.name == image->name; });
+    if (!known) scene.textures.push_back(*image);
+  }
 }
 
 void SceneCollector::beginLink(const std::string& name, const double matrix[16]) {

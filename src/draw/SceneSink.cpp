@@ -82,12 +82,14 @@ bool sendToSceneSink(SurfaceShape shape, double a, double b, double c) {
   return sendSurface(surface);
 }
 
-bool sendMeshToSceneSink(const std::shared_ptr<const TriangleMesh>& mesh, bool meshColours) {
+bool sendMeshToSceneSink(const std::shared_ptr<const TriangleMesh>& mesh, bool meshColours,
+                         const std::shared_ptr<const TextureImage>& texture) {
   if (!DrawState::current().sceneSink) return false;
   PlacedSurface surface;
   surface.shape = SurfaceShape::Mesh;
   surface.mesh = mesh;
   surface.meshColours = meshColours;
+  surface.meshTexture = texture;
   return sendSurface(surface);
 }
 

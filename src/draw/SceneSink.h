@@ -33,8 +33,10 @@ class SceneSink {
 // For the primitives: hands the surface to the sink and returns true, or returns false when
 // no sink is set. sizes as the primitive's arguments (see PlacedSurface).
 bool sendToSceneSink(SurfaceShape shape, double a, double b, double c);
-// The same for a mesh: a Mesh surface carrying it (see PlacedSurface::meshColours).
-bool sendMeshToSceneSink(const std::shared_ptr<const TriangleMesh>& mesh, bool meshColours);
+// The same for a mesh: a Mesh surface carrying it (see PlacedSurface::meshColours and
+// meshTexture).
+bool sendMeshToSceneSink(const std::shared_ptr<const TriangleMesh>& mesh, bool meshColours,
+                         const std::shared_ptr<const TextureImage>& texture);
 // For a robot's drawing: tells the sink, when one is set, that a link begins.
 void sendLinkToSceneSink(const std::string& name, const double matrix[16]);
 void sendLinkEndToSceneSink();

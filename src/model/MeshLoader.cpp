@@ -327,8 +327,8 @@ TriangleMesh load(const std::string& path) {
   // Points and lines are not drawn: assimp drops them after sorting by primitive type.
   importer.SetPropertyInteger(AI_CONFIG_PP_SBP_REMOVE, aiPrimitiveType_POINT | aiPrimitiveType_LINE);
   const aiScene* scene = importer.ReadFile(
-      path, aiProcess_Triangulate | aiProcess_SortByPType |
-                aiProcess_FindInvalidData | aiProcess_ValidateDataStructure);
+      path, aiProcess_Triangulate | aiProcess_SortByPType | aiProcess_FindInvalidData |
+                aiProcess_ValidateDataStructure | aiProcess_FlipUVs);
   if (!scene || !scene->mRootNode || (scene->mFlags & AI_SCENE_FLAGS_INCOMPLETE)) {
     std::string reason = importer.GetErrorString();
     if (reason.empty()) reason = "unknown error";

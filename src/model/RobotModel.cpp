@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <limits>
 #include <stdexcept>
 #include <utility>
@@ -59,14 +60,24 @@ RobotModel::RobotModel(UrdfRobot robot, std::string sourceFile, MeshLibrary& mes
   controls_ = urdfControls(robot_, &bindings_);
   for (const UrdfLink& link : robot_.links) {
     meshes_.emplace_back(link.visuals.size());
+    textures_.emplace_back(link.visuals.size());
     for (std::size_t i = 0; i < link.visuals.size(); ++i) {
       const UrdfVisual& visual = link.visuals[i];
+      const std::string where =
+          sourceFile_ + ":" + std::to_string(visual.line) + ": link \"" + link.name + "\": ";
+      if (visual.hasMaterial && !visual.material.textureFile.empty()) {
+        try {
+          textures_.back()[i] = meshes.texture(visual.material.textureFile);
+        } catch (const std::exception& error) {
+          std::fprintf(stderr, "%stexture %s; it is drawn without it\n", where.c_str(),
+                       error.what());
+        }
+      }
       if (visual.geometry.kind != UrdfGeometry::Kind::Mesh) continue;
       try {
         meshes_.back()[i] = meshes.get(visual.geometry.meshFile);
       } catch (const std::exception& error) {
-        throw std::runtime_error(sourceFile_ + ":" + std::to_string(visual.line) + ": link \"" +
-                                 link.name + "\": " + error.what());
+        throw std::runtime_error(where + error.what());
       }
     }
   }

@@ -20,8 +20,9 @@ class MeshLibrary;
 
 class RobotModel {
  public:
-  // Reads every mesh the visuals name through meshes, each file once. Throws
-  // std::runtime_error, "FILE:LINE: link NAME: MESH: reason", for a mesh it cannot use.
+  // Reads every mesh and texture the visuals name through meshes, each file once. Throws
+  // std::runtime_error, "FILE:LINE: link NAME: MESH: reason", for a mesh it cannot use; a
+  // texture it cannot use gives that line on standard error and the visual none.
   RobotModel(UrdfRobot robot, std::string sourceFile, MeshLibrary& meshes);
 
   const UrdfRobot& urdf() const { return robot_; }
@@ -39,6 +40,10 @@ class RobotModel {
   const std::shared_ptr<const TriangleMesh>& mesh(int link, int visual) const {
     return meshes_[link][visual];
   }
+  // The picture a visual's material names as its texture; null for none.
+  const std::shared_ptr<const TextureImage>& texture(int link, int visual) const {
+    return textures_[link][visual];
+  }
 
   // The world's bounding box of every visual in the loaded pose.
   const std::array<double, 3>& boundsMinimum() const { return boundsMinimum_; }
@@ -54,6 +59,7 @@ class RobotModel {
   std::string sourceFile_;
   std::vector<UrdfControlBinding> bindings_;
   std::vector<std::vector<std::shared_ptr<const TriangleMesh>>> meshes_;  // by link, visual
+  std::vector<std::vector<std::shared_ptr<const TextureImage>>> textures_;
   ControlTable controls_;
   std::array<double, 3> boundsMinimum_{}, boundsMaximum_{};
 };

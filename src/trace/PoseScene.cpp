@@ -41,18 +41,19 @@ PoseScene::PoseScene(const ExportScene& scene, const ExportFrame& frame)
     textures_.push_back(complete ? std::make_unique<MipmappedTexture>(image) : nullptr);
   }
   primitives_.reserve(frame.surfaces.size());
-  const auto textureOf = [&](const PlacedSurface& surface) -> const MipmappedTexture* {
+  const auto textureNamed = [&](const std::string& name) -> const MipmappedTexture* {
     const MipmappedTexture* texture = nullptr;
     for (std::size_t i = 0; i < scene.textures.size(); ++i) {
-      if (!surface.texture.empty() && scene.textures[i].name == surface.texture) {
-        texture = textures_[i].get();
-      }
+      if (!name.empty() && scene.textures[i].name == name) texture = textures_[i].get();
     }
     return texture;
   };
+  const auto textureOf = [&](const PlacedSurface& surface) {
+    return textureNamed(surface.texture);
+  };
   for (const PlacedSurface& surface : frame.surfaces) {
     if (surface.shape == SurfaceShape::Mesh) {
-      addMesh(surface, textureOf(surface));
+      addMesh(surface, textureNamed);
       continue;
     }
     SceneShape shape;
@@ -72,7 +73,9 @@ PoseScene::PoseScene(const ExportScene& scene, const ExportFrame& frame)
   bvh_ = std::make_unique<Bvh>(primitives_, BvhLayout::SurfaceArea);
 }
 
-void PoseScene::addMesh(const PlacedSurface& surface, const MipmappedTexture* texture) {
+void PoseScene::addMesh(
+    const PlacedSurface& surface,
+    const std::function<const MipmappedTexture*(const std::string&)>& textureNamed) {
   const std::array<double, 12> placement = unitShapePlacement(surface);
   if (!surface.mesh || !traceable(placement, surface)) return;
   const TriangleMesh& mesh = *surface.mesh;
@@ -88,6 +91,7 @@ void PoseScene::addMesh(const PlacedSurface& surface, const MipmappedTexture* te
     std::copy(diffuse.begin(), diffuse.end(), record.diffuse);
     primitives_.emplace_back(placement, materialOf(record), *hierarchies[i]);
     surfaces_.push_back(&record);
-    textureOf_.push_back(mesh.hasTexCoords() ? texture : nullptr);
+    const std::shared_ptr<const TextureImage>& image = meshPartTexture(surface, mesh.parts[i]);
+    textureOf_.push_back(image ? textureNamed(image->name) : nullptr);
   }
 }

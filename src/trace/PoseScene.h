@@ -1,6 +1,7 @@
 #pragma once
 
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <vector>
@@ -31,7 +32,9 @@ class PoseScene {
   const ExportCamera& camera() const { return camera_; }
 
  private:
-  void addMesh(const PlacedSurface& surface, const MipmappedTexture* texture);
+  // Each part of the mesh as a primitive, textured with the scene's picture of its name.
+  void addMesh(const PlacedSurface& surface,
+               const std::function<const MipmappedTexture*(const std::string&)>& textureNamed);
 
   std::vector<Primitive> primitives_;
   std::vector<const PlacedSurface*> surfaces_;  // into the frame given or meshPartSurfaces_

@@ -1,0 +1,92 @@
+#include "core/TextureImageFile.h"
+
+#include <CImg.h>
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "ScratchDir.h"
+
+namespace {
+
+// A 3x2 picture: its top row red, green, blue, its bottom row white, grey, black. Three
+// texels a row, so rows are not four-byte aligned.
+cimg_library::CImg<unsigned char> sixColours() {
+  const unsigned char colours[2][3][3] = {{{255, 0, 0}, {0, 255, 0}, {0, 0, 255}},
+                                          {{255, 255, 255}, {128, 128, 128}, {0, 0, 0}}};
+  cimg_library::CImg<unsigned char> picture(3, 2, 1, 3);
+  for (int y = 0; y < 2; ++y)
+    for (int x = 0; x < 3; ++x)
+      for (int c = 0; c < 3; ++c) picture(x, y, 0, c) = colours[y][x][c];
+  return picture;
+}
+
+TEST(TextureImageFile, ReadsPngAndJpegTopRowFirstWhateverTheirNames) {
+  ScratchDir dir;
+  ASSERT_TRUE(dir.ok());
+  sixColours().save_png(dir.file("six.png").c_str());
+  sixColours().resize(30, 20).save_jpeg(dir.file("six.jpg").c_str(), 100);
+  std::rename(dir.file("six.png").c_str(), dir.file("six.texture").c_str());
+
+  const TextureImage png = readTextureImage(dir.file("six.texture"));
+  EXPECT_EQ(png.name, dir.file("six.texture"));
+  ASSERT_EQ(png.width, 3);
+  ASSERT_EQ(png.height, 2);
+  EXPECT_EQ(png.texels, (std::vector<unsigned char>{255, 0, 0, 0, 255, 0, 0, 0, 255,  //
+                                                    255, 255, 255, 128, 128, 128, 0, 0, 0}));
+
+  const TextureImage jpeg = readTextureImage(dir.file("six.jpg"));
+  ASSERT_EQ(jpeg.width, 30);
+  ASSERT_EQ(jpeg.height, 20);
+  const unsigned char* topLeft = &jpeg.texels[0];
+  const unsigned char* bottomRight = &jpeg.texels[3 * (30 * 20 - 1)];
+  EXPECT_GT(topLeft[0], 200);  // red, give or take the compression
+  EXPECT_LT(topLeft[1], 60);
+  EXPECT_LT(bottomRight[0] + bottomRight[1] + bottomRight[2], 60);  // black
+}
+
+TEST(TextureImageFile, GivesGreyPicturesAsRgb) {
+  ScratchDir dir;
+  ASSERT_TRUE(dir.ok());
+  cimg_library::CImg<unsigned char> grey(2, 1, 1, 1);
+  grey(0, 0) = 10, grey(1, 0) = 200;
+  grey.save_png(dir.file("grey.png").c_str());
+  EXPECT_EQ(readTextureImage(dir.file("grey.png")).texels,
+            (std::vector<unsigned char>{10, 10, 10, 200, 200, 200}));
+}
+
+TEST(TextureImageFile, RefusesWhatIsNoPictureItCanRead) {
+  ScratchDir dir;
+  ASSERT_TRUE(dir.ok());
+  sixColours().save_png(dir.file("whole.png").c_str());
+  std::ifstream in(dir.file("whole.png"), std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  ScratchDir::write(dir.file("truncated.png"), bytes.substr(0, 40));
+  ScratchDir::write(dir.file("text.png"), "not a picture at all\n");
+  ScratchDir::write(dir.file("picture.bmp"), "BM\x3a\0\0\0");
+  const struct {
+    const char* file;
+    const char* reason;
+  } cases[] = {
+      {"missing.png", "no such file, or it cannot be opened"},
+      {"truncated.png", "cannot be decoded: the picture is damaged or truncated"},
+      {"text.png", "is neither a PNG nor a JPEG picture"},
+      {"picture.bmp", "is neither a PNG nor a JPEG picture"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    try {
+      readTextureImage(dir.file(c.file));
+      ADD_FAILURE() << "read";
+    } catch (const std::runtime_error& error) {
+      EXPECT_STREQ(error.what(), c.reason);
+    }
+  }
+}
+
+}  // namespace
