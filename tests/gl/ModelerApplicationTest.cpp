@@ -22,15 +22,18 @@
 
 namespace {
 
-// A view that counts its draw passes.
+// A view that counts its draw passes, and apart those a redraw asked for: an expose the X
+// server sends late on a busy machine draws too, but asks nothing of the program.
 class CountingView : public ModelerView {
  public:
   using ModelerView::ModelerView;
   void draw() override {
     ++draws;
+    if (damage() & FL_DAMAGE_ALL) ++requestedDraws;
     ModelerView::draw();
   }
   int draws = 0;
+  int requestedDraws = 0;
 };
 
 struct FactoryCall {
@@ -190,18 +193,18 @@ TEST_F(ModelerApplicationTest, SetValueStoresOutOfBoundsValuesWithoutCallbackOrV
   ASSERT_TRUE(gltest::pumpUntil([view] { return gltest::drawn(view); }));
   ASSERT_TRUE(gltest::pumpUntilSettled([view] { return view->draws; }));
 
-  const int drawsBefore = view->draws;
+  const int drawsBefore = view->requestedDraws;
   current->SetValue(X_POSITION, 99.0);          // bounds -5 .. 5
   current->SetValue(SEGMENTS, 3.3);             // below 12 and off the step of 1
   EXPECT_EQ(current->GetValue(X_POSITION), 99.0);
   EXPECT_EQ(current->GetValue(SEGMENTS), 3.3);
   EXPECT_EQ(view->damage(), 0);
   gltest::pumpEvents(0.3);
-  EXPECT_EQ(view->draws, drawsBefore);
+  EXPECT_EQ(view->requestedDraws, drawsBefore);
 
   // The same observation does see a redraw when the slider's callback runs.
   current->valueSliders[X_POSITION]->do_callback();
-  EXPECT_TRUE(gltest::pumpUntil([&] { return view->draws > drawsBefore; }));
+  EXPECT_TRUE(gltest::pumpUntil([&] { return view->requestedDraws > drawsBefore; }));
   EXPECT_EQ(current->GetValue(X_POSITION), 99.0);
 }
 
