@@ -1,14 +1,18 @@
 #!/usr/bin/env python3
-"""Exports poses and a walk of the insect, and poses and keyframes of the example robot arm,
-with orvane-render as glTF and runs the Khronos glTF-Validator over them: every file must
-have no error and no warning."""
+"""Exports poses and a walk of the insect, poses and keyframes of the example robot arm, a
+textured mesh and, when the public robot files are there, the KUKA arm's meshes, with
+orvane-render as glTF and runs the Khronos glTF-Validator over them: every file must have
+no error and no warning."""
 import argparse
+import struct
 import subprocess
 import sys
 import tempfile
+import zlib
 from pathlib import Path
 
 ARM = str(Path(__file__).resolve().parents[2] / "docs" / "robot" / "arm.urdf")
+KUKA = Path("/work/shared/models/kuka_iiwa/model.urdf")  # public robot files, when there
 # Keyframes on two of the arm's joints; {folder} is the run's own folder.
 ARM_ANIMATION = ("orvane-animation 1\nfps 8\nduration 1\ncurve shoulder smooth\n0 0\n0.5 1\n1 -0.5\n"
                  "curve gripper linear\n0 0\n1 0.05\n")
@@ -26,7 +30,32 @@ CASES = [
     ("robot arm posed", "arm.glb", ["--model", ARM, "--set", "shoulder=0.5", "--set", "elbow=-1"]),
     ("robot arm keyed, text glTF", "arm_lift.gltf",
      ["--model", ARM, "--animation", "{folder}/lift.anim"]),
+    ("textured mesh", "board.glb", ["--model", "{folder}/board.urdf"]),
 ]
+if KUKA.is_file():
+    CASES.append(("KUKA arm of meshes", "kuka.glb",
+                  ["--model", str(KUKA), "--set", "lbr_iiwa_joint_2=0.6"]))
+else:
+    print(f"{KUKA} is absent: the KUKA arm's meshes are not validated")
+
+
+def write_textured_board(folder):
+    """A one-link robot whose OBJ square carries a 2x2 PNG picture through its MTL."""
+    rows = b"".join(b"\0" + bytes([255, 0, 0, 0, 0, 255]) for _ in range(2))
+
+    def chunk(kind, data):
+        return (struct.pack(">I", len(data)) + kind + data
+                + struct.pack(">I", zlib.crc32(kind + data) & 0xffffffff))
+    png = (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", 2, 2, 8, 2, 0, 0, 0))
+           + chunk(b"IDAT", zlib.compress(rows)) + chunk(b"IEND", b""))
+    (folder / "picture.png").write_bytes(png)
+    (folder / "board.mtl").write_text("newmtl picture\nKd 1 1 1\nmap_Kd picture.png\n")
+    (folder / "board.obj").write_text(
+        "mtllib board.mtl\nv -1 0 -1\nv 1 0 -1\nv 1 0 1\nv -1 0 1\n"
+        "vt 0 0\nvt 1 0\nvt 1 1\nvt 0 1\nusemtl picture\nf 1/1 2/2 3/3\nf 1/1 3/3 4/4\n")
+    (folder / "board.urdf").write_text(
+        '<robot name="board"><link name="board"><visual><geometry>'
+        '<mesh filename="board.obj"/></geometry></visual></link></robot>\n')
 
 
 def main():
@@ -42,6 +71,7 @@ def main():
         return 1
     with tempfile.TemporaryDirectory(prefix="orvane-gltf-") as folder:
         (Path(folder) / "lift.anim").write_text(ARM_ANIMATION)
+        write_textured_board(Path(folder))
         files = []
         for name, output, arguments in CASES:
             arguments = [a.replace("{folder}", folder) for a in arguments]
