@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <memory>
@@ -21,6 +22,7 @@
 #include <vector>
 
 #include "GlTestSupport.h"
+#include "TexturedQuad.h"
 #include "core/AnimationFile.h"
 #include "core/Camera.h"
 #include "model/InsectControls.h"
@@ -226,6 +228,31 @@ TEST_F(RobotModelerTest, TheArmShowsWhatOrvaneRenderDrawsAfterTheInsect) {
                                  "--set", "elbow=-1.1", "--size", size, "-o", png, "--quiet"}),
             0);
   EXPECT_EQ(gltest::mismatchedPixels(png, frame, view->w(), view->h()), 0);
+}
+
+// Meshes and their textures in the view's context, which the insect's textures have used:
+// the same pixels as orvane-render's own context.
+TEST_F(RobotModelerTest, MeshesAndTheirTexturesShowWhatOrvaneRenderDraws) {
+  const std::string folder = gltest::makeTempDir();
+  texturedquad::write(folder);
+  const std::string kuka = "/work/shared/models/kuka_iiwa/model.urdf";
+  std::vector<std::string> models = {folder + "/own.urdf", folder + "/green.urdf"};
+  if (std::ifstream(kuka)) {
+    models.push_back(kuka);
+  } else {
+    std::printf("%s is not there: the KUKA arm's meshes are left out\n", kuka.c_str());
+  }
+  for (const std::string& path : models) {
+    SCOPED_TRACE(path);
+    gltest::drawAndReadPixels(view);
+    app->LoadModel(Model::fromUrdfFile(path, std::vector<std::string>()));
+    const std::vector<unsigned char> frame = gltest::drawAndReadPixels(view);
+    const std::string png = folder + "/drawn.png";
+    const std::string size = std::to_string(view->w()) + "x" + std::to_string(view->h());
+    ASSERT_EQ(gltest::runRenderer({"--model", path, "--size", size, "-o", png, "--quiet"}), 0);
+    EXPECT_EQ(gltest::mismatchedPixels(png, frame, view->w(), view->h()), 0);
+    EXPECT_GT(modelPixels(frame, view->w(), view->h()).pixels, 1000) << "the model shows";
+  }
 }
 
 // The arm is a few metres away where the insect is 20 units: a right drag still brings the
