@@ -35,6 +35,14 @@ MODEL_AT = (440, 20)
 BROWSER_BOX = (0, 25, 140, 300)
 SLIDER_COLUMN = (145, 25, 225, 300)
 
+# FLTK 1.3's horizontal value slider, 225 pixels wide: a 35-pixel value box, a 2-pixel
+# border on each side and a 9-pixel knob, so the knob travels 177 pixels over the range.
+SLIDER_KNOB_TRAVEL = 225 - 35 - 4 - 9
+SLIDER_TRACK_LEFT = SLIDER_COLUMN[0] + 35 + 2
+
+SAVE_POS_CHOOSER = "Save .pos File"
+OPEN_POS_CHOOSER = "Open .pos File"
+
 
 class HarnessError(AssertionError):
     pass
@@ -50,6 +58,23 @@ def wait_until(predicate, timeout, interval=0.05, what="condition"):
         if time.monotonic() > deadline:
             raise HarnessError("timed out after %.1f s waiting for %s" % (timeout, what))
         time.sleep(interval)
+
+
+def wait_file(path, complete=lambda data: len(data) > 0, timeout=20.0):
+    """The file's bytes once it exists, satisfies `complete` and has stopped growing."""
+    last = [None]
+
+    def ready():
+        if not os.path.exists(path):
+            return None
+        with open(path, "rb") as f:
+            data = f.read()
+        if complete(data) and data == last[0]:
+            return data
+        last[0] = data
+        return None
+
+    return wait_until(ready, timeout, interval=0.1, what="file %s" % path)
 
 
 class Modeler:
@@ -200,6 +225,22 @@ class Modeler:
 
     def model_image(self):
         return self.stable_image(MODEL_TITLE)
+
+    def wait_model_change(self, before, what, minimum=200, timeout=None):
+        """The Model window's picture once at least `minimum` of its pixels differ from
+        `before`: on a busy machine the pass that shows a change may take a while."""
+        changed = [0]
+
+        def enough():
+            image = self.grab(MODEL_TITLE)
+            changed[0] = image.differing_pixels(before, tolerance=8)
+            return image if changed[0] >= minimum else None
+
+        try:
+            return wait_until(enough, timeout or self.timeout, interval=0.1, what=what)
+        except HarnessError:
+            raise AssertionError("%s: only %d pixels of the model view changed"
+                                 % (what, changed[0])) from None
 
     def wait_image_change(self, title, before, timeout=None):
         """Waits until the window no longer shows `before`, then until it holds still."""
@@ -375,6 +416,17 @@ class Modeler:
         wait_until(lambda: all(w.id != alert.id for w in self.windows()), self.timeout,
                    what="the alert box to close")
 
+    # ----- files -----------------------------------------------------------------------
+
+    def save_position_file(self, name, controls=28):
+        """Saves the pose through File > Save Position File as `name` in the working
+        directory; its path and text once it holds the camera line and `controls` lines."""
+        path = self.path(name)
+        self.menu("File", "Save Position File")
+        self.choose_file(SAVE_POS_CHOOSER, path)
+        data = wait_file(path, complete=lambda d: d.count(b"\n") >= 1 + controls)
+        return path, data.decode()
+
     # ----- the control window ---------------------------------------------------------
 
     def measure_browser_lines(self):
@@ -431,3 +483,7 @@ class Modeler:
                 bands.append((sy + start, sy + y - 1))
                 start = None
         return bands
+
+    def slider_rows(self):
+        """Slider bands (a label band is shorter than a slider's 20 pixels)."""
+        return [band for band in self.slider_column_rows() if band[1] - band[0] >= 14]

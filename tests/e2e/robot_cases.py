@@ -5,7 +5,9 @@ import os
 import re
 import subprocess
 
-from harness import CONTROL_TITLE, MODEL_TITLE, SLIDER_COLUMN, wait_until
+from checks import check, check_equal
+from harness import (BROWSER_BOX, CONTROL_TITLE, MODEL_TITLE, OPEN_POS_CHOOSER,
+                     SLIDER_KNOB_TRAVEL, SLIDER_TRACK_LEFT, wait_until)
 
 ARM = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "docs", "robot",
                    "arm.urdf")
@@ -15,27 +17,10 @@ SHOULDER_LINE, SHOULDER_INDEX = 2, 1
 SHOULDER_LOW, SHOULDER_HIGH = -1.6, 1.6
 
 OPEN_MODEL_CHOOSER = "Open Model File"
-SAVE_POS_CHOOSER = "Save .pos File"
-OPEN_POS_CHOOSER = "Open .pos File"
-
-# FLTK 1.3's horizontal value slider, 225 pixels wide: a 35-pixel value box, a 2-pixel
-# border on each side and a 9-pixel knob, so the knob travels 177 pixels over the range.
-KNOB_TRAVEL = 225 - 35 - 4 - 9
-TRACK_LEFT = SLIDER_COLUMN[0] + 35 + 2
 
 SIX_DECIMALS = r"-?\d+\.\d{6}"
 CONTROL_LINE = re.compile(r"(\d+) (%s)$" % SIX_DECIMALS)
 CAMERA_LINE = re.compile(r"%s$" % " ".join([SIX_DECIMALS] * 7))
-
-
-def check(condition, message):
-    if not condition:
-        raise AssertionError(message)
-
-
-def check_equal(actual, expected, what):
-    if actual != expected:
-        raise AssertionError("%s: expected %r, got %r" % (what, expected, actual))
 
 
 def starts_with(*args, least_lines=15):
@@ -46,44 +31,15 @@ def starts_with(*args, least_lines=15):
     return mark
 
 
-def wait_file(path, complete, timeout=20.0):
-    """The file's text once it exists, satisfies `complete` and has stopped growing."""
-    last = [None]
-
-    def ready():
-        if not os.path.exists(path):
-            return None
-        with open(path) as f:
-            text = f.read()
-        if complete(text) and text == last[0]:
-            return text
-        last[0] = text
-        return None
-
-    return wait_until(ready, timeout, interval=0.1, what="file %s" % path)
-
-
 def browser_picture(m):
-    x, y, width, height = 0, 25, 140, 300
-    return m.stable_image(CONTROL_TITLE).crop(x, y, width, height)
-
-
-def slider_rows(m):
-    """Slider bands (a label band is shorter than a slider's 20 pixels)."""
-    return [band for band in m.slider_column_rows() if band[1] - band[0] >= 14]
-
-
-def wait_model_change(m, before, what, minimum=200):
-    """Waits until at least `minimum` of the Model window's pixels differ from `before`."""
-    wait_until(lambda: m.grab(MODEL_TITLE).differing_pixels(before, tolerance=8) >= minimum,
-               m.timeout, interval=0.1, what=what)
+    return m.stable_image(CONTROL_TITLE).crop(*BROWSER_BOX)
 
 
 def open_arm(m):
     before = m.model_image()
     m.menu("Model", "Open Model File")
     m.choose_file(OPEN_MODEL_CHOOSER, ARM)
-    wait_model_change(m, before, "the arm to show in place of the insect")
+    m.wait_model_change(before, "the arm to show in place of the insect")
     wait_until(lambda: len(m.measure_browser_lines()) == ARM_JOINTS, m.timeout,
                what="the Controls list to show the arm's %d joints" % ARM_JOINTS)
 
@@ -91,20 +47,13 @@ def open_arm(m):
 def move_shoulder(m, pixels):
     """Drags the shoulder's knob from the middle of its range by `pixels`; the value it
     should get."""
-    (top, bottom), = slider_rows(m)
-    knob = TRACK_LEFT + KNOB_TRAVEL // 2 + 4
+    (top, bottom), = m.slider_rows()
+    knob = SLIDER_TRACK_LEFT + SLIDER_KNOB_TRAVEL // 2 + 4
     y = (top + bottom) // 2
     before = m.model_image()
     m.drag(CONTROL_TITLE, (knob, y), (knob + pixels, y))
-    wait_model_change(m, before, "the arm to move with the shoulder's slider")
-    return pixels * (SHOULDER_HIGH - SHOULDER_LOW) / KNOB_TRAVEL
-
-
-def saved_pose(m, name, controls):
-    path = m.path(name)
-    m.menu("File", "Save Position File")
-    m.choose_file(SAVE_POS_CHOOSER, path)
-    return path, wait_file(path, lambda text: text.count("\n") >= 1 + controls)
+    m.wait_model_change(before, "the arm to move with the shoulder's slider")
+    return pixels * (SHOULDER_HIGH - SHOULDER_LOW) / SLIDER_KNOB_TRAVEL
 
 
 def check_robot_pose_text(text, shoulder, tolerance):
@@ -131,10 +80,10 @@ def case_arm_opened_from_the_model_menu_poses_saves_reopens_and_gives_the_insect
     open_arm(m)
 
     m.click_browser_line(SHOULDER_LINE)
-    check_equal(len(slider_rows(m)), 1, "slider rows once the shoulder's line is selected")
+    check_equal(len(m.slider_rows()), 1, "slider rows once the shoulder's line is selected")
     shoulder = move_shoulder(m, 50)
-    per_pixel = (SHOULDER_HIGH - SHOULDER_LOW) / KNOB_TRAVEL
-    path, text = saved_pose(m, "arm.pos", ARM_JOINTS)
+    per_pixel = (SHOULDER_HIGH - SHOULDER_LOW) / SLIDER_KNOB_TRAVEL
+    path, text = m.save_position_file("arm.pos", ARM_JOINTS)
     lines = check_robot_pose_text(text, shoulder, 2 * per_pixel)
     camera = [float(v) for v in lines[0].split(" ")]
     check(-20 < camera[2] < 0, "the camera's dolly %r frames the insect, not the arm" % camera[2])
@@ -147,7 +96,8 @@ def case_arm_opened_from_the_model_menu_poses_saves_reopens_and_gives_the_insect
     m.menu("File", "Open Position File")
     m.choose_file(OPEN_POS_CHOOSER, path)
     m.wait_image_change(MODEL_TITLE, moved)
-    check_equal(saved_pose(m, "reopened.pos", ARM_JOINTS)[1], text, "pose after reopening")
+    check_equal(m.save_position_file("reopened.pos", ARM_JOINTS)[1], text,
+                "pose after reopening")
     check(m.model_image().differing_pixels(saved_picture, tolerance=8) < 50,
           "the reopened pose looks otherwise than the saved one")
 
@@ -156,13 +106,13 @@ def case_arm_opened_from_the_model_menu_poses_saves_reopens_and_gives_the_insect
     wait_until(lambda: m.grab(MODEL_TITLE) == insect_picture, m.timeout,
                what="the insect's picture to come back")
     check(browser_picture(m) == insect_list, "the Controls list is not the insect's")
-    check_equal(slider_rows(m), [], "slider rows after Model > Insect")
+    check_equal(m.slider_rows(), [], "slider rows after Model > Insect")
 
 
 @starts_with(ARM, least_lines=ARM_JOINTS)
 def case_arm_named_at_start_opens_with_its_joints(m):
     check_equal(len(m.browser_lines), ARM_JOINTS, "lines in the Controls list")
-    text = saved_pose(m, "start.pos", ARM_JOINTS)[1]
+    text = m.save_position_file("start.pos", ARM_JOINTS)[1]
     check_robot_pose_text(text, 0, 0)
 
 

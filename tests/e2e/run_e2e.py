@@ -18,12 +18,11 @@ import traceback
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import robot_cases  # noqa: E402
-from harness import (CONTROL_TITLE, MODEL_TITLE, SLIDER_COLUMN, HarnessError,  # noqa: E402
-                     Modeler, wait_until)
+from checks import check, check_equal, check_near  # noqa: E402
+from harness import (CONTROL_TITLE, MODEL_TITLE, OPEN_POS_CHOOSER, SLIDER_COLUMN,  # noqa: E402
+                     SLIDER_KNOB_TRAVEL, SLIDER_TRACK_LEFT, Modeler, wait_file, wait_until)
 
 RAY_CHOOSER = "Save RAY File"
-SAVE_POS_CHOOSER = "Save .pos File"
-OPEN_POS_CHOOSER = "Open .pos File"
 IMAGE_CHOOSER = "Save Frame As"
 QUALITY_PROMPT = "Enter JPEG quality setting"
 SAVE_ANIM_CHOOSER = "Save .anim File"
@@ -37,33 +36,6 @@ RENDERER = None
 
 # Points in the model view for drags; the insect sits in its upper middle.
 DRAG_FROM = (170, 150)
-
-
-def check(condition, message):
-    if not condition:
-        raise AssertionError(message)
-
-
-def check_equal(actual, expected, what):
-    if actual != expected:
-        raise AssertionError("%s: expected %r, got %r" % (what, expected, actual))
-
-
-def wait_file(path, timeout=20.0, complete=lambda data: len(data) > 0):
-    """The file's bytes once it exists, satisfies `complete` and has stopped growing."""
-    last = [None]
-
-    def ready():
-        if not os.path.exists(path):
-            return None
-        with open(path, "rb") as f:
-            data = f.read()
-        if complete(data) and data == last[0]:
-            return data
-        last[0] = data
-        return None
-
-    return wait_until(ready, timeout, interval=0.1, what="file %s" % path)
 
 
 def save_ray_file(m, name):
@@ -117,29 +89,6 @@ def orbit(eye, look_at):
     d = minus(eye, look_at)
     distance = length(d)
     return math.asin(d[1] / distance), math.atan2(-d[0], -d[2]), distance
-
-
-def check_near(actual, expected, tolerance, what):
-    if abs(actual - expected) > tolerance:
-        raise AssertionError("%s: expected %.4f within %.4f, got %.4f"
-                             % (what, expected, tolerance, actual))
-
-
-def significant_change(m, before, what, minimum=200, timeout=20):
-    """The Model window's picture once at least `minimum` of its pixels differ from
-    `before`: on a busy machine the pass that shows a change may take a while."""
-    changed = [0]
-
-    def enough():
-        image = m.grab(MODEL_TITLE)
-        changed[0] = image.differing_pixels(before, tolerance=8)
-        return image if changed[0] >= minimum else None
-
-    try:
-        return wait_until(enough, timeout, interval=0.1, what=what)
-    except HarnessError:
-        raise AssertionError("%s: only %d pixels of the model view changed"
-                             % (what, changed[0])) from None
 
 
 # ----- cases ------------------------------------------------------------------------------
@@ -199,7 +148,7 @@ def case_drags_with_each_button_change_the_picture(m):
     for button, end in moves.items():
         before = m.model_image()
         m.drag(MODEL_TITLE, DRAG_FROM, end, button=button)
-        significant_change(m, before, "drag with button %d" % button)
+        m.wait_model_change(before, "drag with button %d" % button)
 
 
 def case_left_drag_moves_the_exported_camera(m):
@@ -258,32 +207,18 @@ def case_drags_released_at_once_end_where_the_mouse_came_up(m):
                "look-at moved by the right drag")
 
 
-# FLTK 1.3's horizontal value slider, 225 pixels wide: a 35-pixel value box, a 2-pixel
-# border on each side and a 9-pixel knob, so the knob travels 177 pixels over the range.
-SLIDER_KNOB_TRAVEL = 225 - 35 - 4 - 9
-SLIDER_TRACK_LEFT = SLIDER_COLUMN[0] + 35 + 2
-
-
 def case_slider_released_at_once_ends_where_the_knob_came_up(m):
     m.menu("View", "High Quality")
     m.click_browser_line(9)  # "Wave": -40 .. 40, starting at 20
-    (top, bottom), = slider_rows(m)
+    (top, bottom), = m.slider_rows()
     per_pixel = 80 / SLIDER_KNOB_TRAVEL
     knob = SLIDER_TRACK_LEFT + round((20 + 40) / per_pixel) + 4  # the knob's middle
     m.drag_at_once(CONTROL_TITLE, (knob, (top + bottom) // 2), (knob - 60, (top + bottom) // 2))
 
-    path = m.path("wave.pos")
-    m.menu("File", "Save Position File")
-    m.choose_file(SAVE_POS_CHOOSER, path)
-    lines = wait_file(path, complete=lambda d: d.count(b"\n") >= 29).decode().split("\n")
+    lines = m.save_position_file("wave.pos")[1].split("\n")
     index, value = lines[1 + 8].split(" ")
     check_equal(index, "8", "index of the Wave line")
     check_near(float(value), 20 - 60 * per_pixel, per_pixel, "Wave after the slider drag")
-
-
-def slider_rows(m):
-    """Slider bands (a label band is shorter than a slider's 20 pixels)."""
-    return [band for band in m.slider_column_rows() if band[1] - band[0] >= 14]
 
 
 ROW_HEIGHT = 40  # a shown control: its label above its slider
@@ -295,17 +230,17 @@ def slider_row_picture(image, row):
 
 
 def case_browser_selection_shows_rows_in_control_order(m):
-    check_equal(slider_rows(m), [], "slider rows at start")
+    check_equal(m.slider_rows(), [], "slider rows at start")
     m.click_browser_line(1)
     only_first = slider_row_picture(m.stable_image(CONTROL_TITLE), 0)
     m.click_browser_line(3)
-    check_equal(len(slider_rows(m)), 1, "slider rows after a plain click on line 3")
+    check_equal(len(m.slider_rows()), 1, "slider rows after a plain click on line 3")
     only_third = slider_row_picture(m.stable_image(CONTROL_TITLE), 0)
     check(only_first != only_third, "lines 1 and 3 show the same row")
 
     m.click_browser_line(1)
     m.click_browser_line(3, modifiers=("ctrl",))
-    check_equal(len(slider_rows(m)), 2, "slider rows after selecting lines 1 and 3")
+    check_equal(len(m.slider_rows()), 2, "slider rows after selecting lines 1 and 3")
     both = m.stable_image(CONTROL_TITLE)
     check(slider_row_picture(both, 0) == only_first, "the top row is not line 1's control")
     check(slider_row_picture(both, 1) == only_third, "the second row is not line 3's control")
@@ -320,7 +255,7 @@ def case_browser_selection_shows_rows_in_control_order(m):
 
 def case_slider_drag_redraws_the_model_at_once(m):
     m.click_browser_line(9)  # "Wave"
-    rows = slider_rows(m)
+    rows = m.slider_rows()
     check_equal(len(rows), 1, "slider rows after selecting Wave")
     y = (rows[0][0] + rows[0][1]) // 2
     before = m.model_image()
@@ -332,9 +267,24 @@ def case_slider_drag_redraws_the_model_at_once(m):
             m.xdo("mousemove", start[0] + dx, start[1])
             time.sleep(0.02)
         # The picture changes while the slider is still held.
-        significant_change(m, before, "Wave slider drag")
+        m.wait_model_change(before, "Wave slider drag")
     finally:
         m.xdo("mouseup", 1)
+
+
+def check_model_moves(m, still, what, interval):
+    """Waits until the Model window has shown four different pictures, polled every
+    `interval` seconds; one of them must differ from `still` in more than 100 pixels."""
+    pictures = set()
+
+    def several_pictures():
+        pictures.add(m.grab(MODEL_TITLE))
+        return len(pictures) >= 4
+
+    wait_until(several_pictures, m.timeout, interval=interval,
+               what="%s to show new pictures" % what)
+    check(any(p.differing_pixels(still, tolerance=8) > 100 for p in pictures),
+          "%s changes almost nothing" % what)
 
 
 def case_animation_makes_the_insect_walk(m):
@@ -342,25 +292,14 @@ def case_animation_makes_the_insect_walk(m):
     walk_slider = slider_row_picture(m.stable_image(CONTROL_TITLE), 0)
     still = m.model_image()
     m.menu("Animate", "Enable")
-    pictures = set()
-
-    def several_pictures():
-        pictures.add(m.grab(MODEL_TITLE))
-        return len(pictures) >= 4
-
-    wait_until(several_pictures, m.timeout, interval=0.1, what="the animation to show new pictures")
-    check(any(p.differing_pixels(still, tolerance=8) > 100 for p in pictures),
-          "the animation changes almost nothing")
+    check_model_moves(m, still, "the animation", interval=0.1)
     wait_until(lambda: slider_row_picture(m.grab(CONTROL_TITLE), 0).differing_pixels(
         walk_slider, tolerance=8) > 20, m.timeout, what="the Walk slider to follow the walk")
 
 
 def case_position_file_saves_pose_and_restores_picture(m):
     first = m.model_image()
-    path = m.path("pose.pos")
-    m.menu("File", "Save Position File")
-    m.choose_file(SAVE_POS_CHOOSER, path)
-    text = wait_file(path, complete=lambda d: d.count(b"\n") >= 29).decode()
+    path, text = m.save_position_file("pose.pos")
     lines = text.split("\n")
     check_equal(len(lines), 30, "lines in the position file (with the empty tail)")
     check_equal(lines[-1], "", "end of the position file")
@@ -369,12 +308,12 @@ def case_position_file_saves_pose_and_restores_picture(m):
                 "control indices")
 
     m.drag(MODEL_TITLE, DRAG_FROM, (250, 200), button=1)
-    significant_change(m, first, "rotation before reopening")
+    m.wait_model_change(first, "rotation before reopening")
     turned = m.model_image()
     m.click_browser_line(9)  # "Wave"
-    (top, bottom), = slider_rows(m)
+    (top, bottom), = m.slider_rows()
     m.drag(CONTROL_TITLE, (320, (top + bottom) // 2), (180, (top + bottom) // 2), button=1)
-    significant_change(m, turned, "Wave slider move before reopening")
+    m.wait_model_change(turned, "Wave slider move before reopening")
 
     m.menu("File", "Open Position File")
     m.choose_file(OPEN_POS_CHOOSER, path)
@@ -442,10 +381,7 @@ def case_hostile_position_file_keeps_the_program_responsive(m):
     m.wait_image_change(MODEL_TITLE, before)
     scene = save_ray_file(m, "hostile.ray")
     check_equal(scene.count("transform("), 30 + 32 * 100, "primitive groups for 100 segments")
-    saved = m.path("saved.pos")
-    m.menu("File", "Save Position File")
-    m.choose_file(SAVE_POS_CHOOSER, saved)
-    text = wait_file(saved, complete=lambda d: d.count(b"\n") >= 29).decode()
+    text = m.save_position_file("saved.pos")[1]
     check("\n3 100000.000000\n" in text, "the segment value is saved back as read")
     errors = m.stderr_text()
     for line in ('Warning: "Number of Segments" is 100000; drawing with 100 instead.',
@@ -474,10 +410,7 @@ def case_renderer_draws_what_the_modeler_saves(m):
                        == size, 20, what="the Model window to take its new size")
             m.wait_drawn(MODEL_TITLE)
             m.drag(MODEL_TITLE, (150, 120), (230, 150), button=1)
-        pose = m.path("pose-%s.pos" % tag)
-        m.menu("File", "Save Position File")
-        m.choose_file(SAVE_POS_CHOOSER, pose)
-        wait_file(pose, complete=lambda d: d.count(b"\n") >= 29)
+        pose = m.save_position_file("pose-%s.pos" % tag)[0]
         # The modeler then shows the pose as the file holds it (six decimals).
         m.menu("File", "Open Position File")
         m.choose_file(OPEN_POS_CHOOSER, pose)
@@ -545,7 +478,7 @@ def scrub(m, start, end):
 
 
 def move_wave_slider(m, from_value, pixels):
-    (top, bottom), = slider_rows(m)
+    (top, bottom), = m.slider_rows()
     knob = SLIDER_TRACK_LEFT + round((from_value + 40) / (80 / SLIDER_KNOB_TRAVEL)) + 4
     y = (top + bottom) // 2
     m.drag(CONTROL_TITLE, (knob, y), (knob + pixels, y))
@@ -553,10 +486,7 @@ def move_wave_slider(m, from_value, pixels):
 
 def saved_pose(m, name):
     """The position file the File menu saves now, as lines."""
-    path = m.path(name)
-    m.menu("File", "Save Position File")
-    m.choose_file(SAVE_POS_CHOOSER, path)
-    return wait_file(path, complete=lambda d: d.count(b"\n") >= 29).decode().split("\n")
+    return m.save_position_file(name)[1].split("\n")
 
 
 def saved_control(m, name, index):
@@ -639,16 +569,8 @@ def case_opened_animation_plays_to_its_end_moving_slider_and_camera(m):
     check_near(float(start[0].split(" ")[1]), 3, 1e-6, "camera azimuth at 0 s")
 
     still = m.model_image()
-    pictures = set()
     m.click(TIMELINE_TITLE, TIMELINE_BUTTONS["Play"], TIMELINE_BUTTON_Y)
-
-    def several_pictures():
-        pictures.add(m.grab(MODEL_TITLE))
-        return len(pictures) >= 4
-
-    wait_until(several_pictures, m.timeout, interval=0.05, what="playback to show new pictures")
-    check(any(p.differing_pixels(still, tolerance=8) > 100 for p in pictures),
-          "playback changes almost nothing")
+    check_model_moves(m, still, "playback", interval=0.05)
     m.stable_image(MODEL_TITLE, settle=0.5)  # playback has ended: the picture holds still
     end = saved_pose(m, "end.pos")
     check_equal(float(end[1 + WAVE_INDEX].split(" ")[1]), 30.0, "Wave once played")

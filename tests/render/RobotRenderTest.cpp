@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -198,5 +199,90 @@ TEST_F(RobotRender, ItsSceneFileIsReadAndTracedByOrvaneTrace) {
   EXPECT_NE(std::count(traced.rgb.begin(), traced.rgb.end(), traced.rgb[0]),
             static_cast<long>(traced.rgb.size()));
 }
+
+// --- Whole robots with meshes, from the shared folder when it is there
+
+struct SharedRobot {
+  const char* name;
+  std::string path;
+  // A pose and a turn of the framing camera about the robot (radians of azimuth) that show
+  // its meshes, which the default view may hide.
+  std::vector<std::string> pose;
+  double turn;
+};
+
+class SharedRobotRender : public rendertest::FolderTest,
+                          public testing::WithParamInterface<SharedRobot> {
+ protected:
+  void SetUp() override {
+    FolderTest::SetUp();
+    if (!std::filesystem::exists(GetParam().path))
+      GTEST_SKIP() << GetParam().path << " is not there: these tests need the shared models";
+  }
+
+  // The robot drawn by OpenGL and traced, small, with one sample and no shadows so that the
+  // floor is one flat colour in both frames.
+  std::pair<rendertest::Frame, rendertest::Frame> drawnAndTraced(
+      std::vector<std::string> arguments) {
+    arguments.insert(arguments.begin(),
+                     {"--model", GetParam().path, "--size", "160x120", "--quiet"});
+    std::vector<std::string> opengl = arguments, traced = arguments;
+    opengl.insert(opengl.end(), {"-o", at("opengl.png")});
+    traced.insert(traced.end(),
+                  {"--engine", "trace", "--no-shadows", "--samples", "1", "-o", at("traced.png")});
+    for (const auto& run : {rendertest::runRenderer(opengl), rendertest::runRenderer(traced)}) {
+      EXPECT_EQ(run.status, 0);
+      EXPECT_EQ(run.errors, "");
+    }
+    return {rendertest::readFrame(at("opengl.png")), rendertest::readFrame(at("traced.png"))};
+  }
+};
+
+// Whole: it loads with every mesh (a mesh it cannot read fails the run) and the tracer
+// covers the pixels OpenGL draws. Framed: in the default view the robot spans at least half
+// the frame's width or height and leaves its border free.
+TEST_P(SharedRobotRender, IsWholeAndFramedAndTracedWithTheOpenGLSilhouette) {
+  const auto [opengl, traced] = drawnAndTraced({"-o", at("default.pos")});
+  for (const rendertest::Frame& frame : {opengl, traced}) {
+    const rendertest::PixelBox box = rendertest::objectBox(frame);
+    EXPECT_GT(box.left, 0);
+    EXPECT_GT(box.top, 0);
+    EXPECT_LT(box.right, frame.width - 1);
+    EXPECT_LT(box.bottom, frame.height - 1);
+    EXPECT_GE(std::max(static_cast<double>(box.right - box.left + 1) / frame.width,
+                       static_cast<double>(box.bottom - box.top + 1) / frame.height),
+              0.5);
+  }
+  const double defaultView = rendertest::silhouetteOverlap(opengl, traced);
+  RecordProperty("default_view_iou", std::to_string(defaultView));
+  EXPECT_GE(defaultView, 0.97);
+
+  // The posed view: the framing camera of the position file, turned about the robot.
+  std::istringstream camera(readFile(at("default.pos")));
+  double elevation = 0, azimuth = 0;
+  camera >> elevation >> azimuth;
+  std::string rest;
+  std::getline(camera, rest);
+  std::vector<std::string> posed = GetParam().pose;
+  posed.insert(posed.end(), {"--camera", std::to_string(elevation) + " " +
+                                             std::to_string(azimuth + GetParam().turn) + rest});
+  const auto [posedOpengl, posedTraced] = drawnAndTraced(posed);
+  const double posedView = rendertest::silhouetteOverlap(posedOpengl, posedTraced);
+  RecordProperty("posed_view_iou", std::to_string(posedView));
+  EXPECT_GE(posedView, 0.97);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Robots, SharedRobotRender,
+    testing::Values(
+        // primitives, and STL fingers on a gripper at its front
+        SharedRobot{"R2d2", "/work/shared/models/r2d2/r2d2.urdf",
+                    {"--set", "gripper_extension=-0.1", "--set", "left_gripper_joint=0.4"}, -2.4},
+        // an OBJ mesh for every link
+        SharedRobot{"KukaIiwa", "/work/shared/models/kuka_iiwa/model.urdf",
+                    {"--set", "lbr_iiwa_joint_1=0.8", "--set", "lbr_iiwa_joint_2=0.7", "--set",
+                     "lbr_iiwa_joint_4=-1.3", "--set", "lbr_iiwa_joint_6=0.9"},
+                    0}),
+    [](const testing::TestParamInfo<SharedRobot>& info) { return info.param.name; });
 
 }  // namespace

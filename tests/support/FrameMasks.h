@@ -9,6 +9,7 @@
 
 #include <CImg.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
@@ -47,6 +48,24 @@ inline std::vector<bool> objects(const Frame& frame) {
   std::vector<bool> mask;
   for (const int p : packed) mask.push_back(p != 0 && p != floor);
   return mask;
+}
+
+// The smallest box holding every object pixel, in pixels from the top left corner, edges
+// included; right < left when the frame shows no object.
+struct PixelBox {
+  int left, top, right, bottom;
+};
+
+inline PixelBox objectBox(const Frame& frame) {
+  const std::vector<bool> mask = objects(frame);
+  PixelBox box{frame.width, frame.height, -1, -1};
+  for (std::size_t i = 0; i < mask.size(); ++i) {
+    if (!mask[i]) continue;
+    const int x = static_cast<int>(i % frame.width), y = static_cast<int>(i / frame.width);
+    box = {std::min(box.left, x), std::min(box.top, y), std::max(box.right, x),
+           std::max(box.bottom, y)};
+  }
+  return box;
 }
 
 // Intersection over union of the two frames' object pixels.

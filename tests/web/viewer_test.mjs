@@ -1,14 +1,19 @@
 // The web page in headless Chromium (Debian's, through playwright-core, WebGL by
 // SwiftShader): each exported pose is shown from its exported camera and its silhouette
 // compared with orvane-render's frame of the same pose and size; the walk plays and the
-// picture changes.
+// picture changes; a keyframed robot with meshes is drawn at two times as orvane-render
+// draws those frames.
 //
 // Usage: node viewer_test.mjs CASES.json
 //   CASES.json: { "web": dir with index.html and node_modules, "out": dir of the files below,
 //                 "poses": [{ "name", "glb", "frame", "floor", "width", "height" }],
-//                 "walk": { "glb", "width", "height" } }
+//                 "walk": { "glb", "width", "height" },
+//                 "robot": { "glb", "width", "height", "keys": [{ "time", "frame" }] } }
 //   frame: orvane-render's PNG of the pose; floor: the same view with the insect moved out
 //   of sight, so that the insect's mask in the frame is every pixel that differs from it.
+//   A robot cannot be moved out of sight: its pose has no floor frame, and its mask is
+//   every pixel neither black nor the floor's one flat colour (orvane-render's OpenGL frames
+//   have no shadows). "robot" is left out when its model file is absent.
 // Writes each screenshot beside the inputs (NAME-web.png). Exit status 0 when all pass.
 import { createRequire } from 'node:module';
 import { readFile, writeFile } from 'node:fs/promises';
@@ -58,8 +63,8 @@ window.orvaneTest = {
     context.drawImage(image, 0, 0);
     return context.getImageData(0, 0, width, height).data;
   },
-  // The floor is made invisible, so the insect is all the page draws; mask = covered pixels.
-  async insectShot(width, height) {
+  // The floor is made invisible, so the model is all the page draws; mask = covered pixels.
+  async modelShot(width, height) {
     const viewer = window.orvaneViewer.viewer;
     const floor = viewer.model.materials.find((m) => m.name === 'diffuse 0.3 0.2 0.2');
     if (floor) {
@@ -81,6 +86,20 @@ window.orvaneTest = {
     for (let i = 0; i < mask.length; ++i) {
       mask[i] = a[i * 4] !== b[i * 4] || a[i * 4 + 1] !== b[i * 4 + 1] || a[i * 4 + 2] !== b[i * 4 + 2] ? 1 : 0;
     }
+    return mask;
+  },
+  // orvane-render's frame of a model that stays in view: the floor is its most common
+  // colour that is not black, and the model is every pixel neither black nor that.
+  async objectMask(frame, width, height) {
+    const a = await this.pixels(frame, width, height);
+    const colour = (i) => (a[i * 4] << 16) | (a[i * 4 + 1] << 8) | a[i * 4 + 2];
+    const counts = new Map();
+    for (let i = 0; i < width * height; ++i) {
+      if (colour(i) !== 0) counts.set(colour(i), (counts.get(colour(i)) || 0) + 1);
+    }
+    const floor = [...counts].reduce((best, entry) => (entry[1] > best[1] ? entry : best), [-1, 0])[0];
+    const mask = new Uint8Array(width * height);
+    for (let i = 0; i < mask.length; ++i) mask[i] = colour(i) !== 0 && colour(i) !== floor ? 1 : 0;
     return mask;
   },
   overlap(a, b) {
@@ -129,8 +148,10 @@ try {
     const page = await openModel(pose.glb, pose.width, pose.height);
     const result = await page.evaluate(async ({ pose }) => {
       const t = window.orvaneTest;
-      const web = await t.insectShot(pose.width, pose.height);
-      const frame = await t.frameMask(`/out/${pose.frame}`, `/out/${pose.floor}`, pose.width, pose.height);
+      const web = await t.modelShot(pose.width, pose.height);
+      const frame = pose.floor
+        ? await t.frameMask(`/out/${pose.frame}`, `/out/${pose.floor}`, pose.width, pose.height)
+        : await t.objectMask(`/out/${pose.frame}`, pose.width, pose.height);
       return { shot: web.shot, ...t.overlap(web.mask, frame) };
     }, { pose });
     await saveShot(result.shot, `${pose.name}-web.png`);
@@ -150,7 +171,7 @@ try {
     });
     const before = await orbit();
     await page.evaluate(async ({ w, h }) => {
-      window.orvaneBeforeDrag = await window.orvaneTest.insectShot(w, h);
+      window.orvaneBeforeDrag = await window.orvaneTest.modelShot(w, h);
     }, { w: pose.width, h: pose.height });
     const box = await page.locator('#viewer').boundingBox();
     const x = box.x + box.width / 2, y = box.y + box.height / 2;
@@ -169,7 +190,7 @@ try {
     const turned = Math.abs(after.theta - before.theta);
     const changed = await page.evaluate(async ({ w, h }) => {
       const t = window.orvaneTest;
-      const dragged = await t.insectShot(w, h);
+      const dragged = await t.modelShot(w, h);
       return { shot: dragged.shot, ...t.overlap(window.orvaneBeforeDrag.mask, dragged.mask) };
     }, { w: pose.width, h: pose.height });
     await saveShot(changed.shot, 'orbit-dragged-web.png');
@@ -187,7 +208,7 @@ try {
     const t = window.orvaneTest;
     const viewer = window.orvaneViewer.viewer;
     viewer.currentTime = 0;
-    const before = await t.insectShot(walk.width, walk.height);
+    const before = await t.modelShot(walk.width, walk.height);
     viewer.play();
     const deadline = performance.now() + timeout;
     while (viewer.currentTime < 0.5 && performance.now() < deadline) {
@@ -195,7 +216,7 @@ try {
     }
     const played = viewer.currentTime;
     viewer.pause();
-    const after = await t.insectShot(walk.width, walk.height);
+    const after = await t.modelShot(walk.width, walk.height);
     return { played, animations: viewer.availableAnimations, shots: [before.shot, after.shot],
              ...t.overlap(before.mask, after.mask) };
   }, { walk, timeout: kStepTimeout });
@@ -216,6 +237,37 @@ try {
         labels.playing === 'Pause walk' && labels.paused === 'Play walk',
         `walk: the page names what it plays: ${JSON.stringify(labels)}`);
   await page.close();
+
+  // The keyframed robot: each time shown as orvane-render draws its frame, and the picture
+  // moves between them.
+  if (config.robot) {
+    const robot = config.robot;
+    const page = await openModel(robot.glb, robot.width, robot.height);
+    const result = await page.evaluate(async ({ robot }) => {
+      const t = window.orvaneTest;
+      const viewer = window.orvaneViewer.viewer;
+      const shown = [];
+      for (const key of robot.keys) {
+        viewer.currentTime = key.time;
+        const web = await t.modelShot(robot.width, robot.height);
+        const frame = await t.objectMask(`/out/${key.frame}`, robot.width, robot.height);
+        shown.push({ time: key.time, shot: web.shot, mask: web.mask, ...t.overlap(web.mask, frame) });
+      }
+      const moved = t.overlap(shown[0].mask, shown[shown.length - 1].mask);
+      return { animations: viewer.availableAnimations, moved: moved.either - moved.both,
+               shown: shown.map(({ mask, ...rest }) => rest) };
+    }, { robot });
+    check(result.animations.length === 1, `robot: one animation, ${JSON.stringify(result.animations)}`);
+    for (const key of result.shown) {
+      await saveShot(key.shot, `robot-${key.time}s-web.png`);
+      check(key.either > 500 && key.iou >= kMinimumIoU,
+            `robot at ${key.time} s: silhouette IoU ${key.iou.toFixed(4)} (${key.both} of ` +
+            `${key.either} pixels) against orvane-render's frame, at least ${kMinimumIoU}`);
+    }
+    check(result.moved > 200, `robot: ${result.moved} pixels of the silhouette changed between ` +
+          `${result.shown[0].time} s and ${result.shown[result.shown.length - 1].time} s`);
+    await page.close();
+  }
 
   // A file that is not there: the hint names the file asked for.
   {

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Exports poses and a walk with orvane-render and checks the web page against them in
-headless Chromium (viewer_test.mjs): silhouettes against orvane-render's own frames, and the
-walk playing."""
+headless Chromium (viewer_test.mjs): silhouettes against orvane-render's own frames, the
+walk playing, and a robot with meshes posed and keyframed."""
 import argparse
 import json
 import subprocess
@@ -20,6 +20,26 @@ WALK_FRAMES = 80
 # Far beyond the view and the far plane: what is left is the floor and the background.
 AWAY = ["--set", "x=10000"]
 
+# A public robot with an OBJ mesh for every link, used where the machine has it.
+ROBOT = Path("/work/shared/models/kuka_iiwa/model.urdf")
+ROBOT_SIZE = (320, 240)
+ROBOT_POSE = ["--set", "lbr_iiwa_joint_1=0.8", "--set", "lbr_iiwa_joint_2=0.7",
+              "--set", "lbr_iiwa_joint_4=-1.3", "--set", "lbr_iiwa_joint_6=0.9"]
+# Two seconds at 2 frames a second: the arm leans forward and bends its elbow.
+ROBOT_ANIMATION = """orvane-animation 1
+fps 2
+duration 2
+curve lbr_iiwa_joint_2 linear
+0 0
+2 1.2
+curve lbr_iiwa_joint_4 linear
+0 0
+2 -1.4
+"""
+# (time in seconds, frame) the page is compared at; not the end, which a looping player
+# shows as the start.
+ROBOT_KEYS = [(0, 0), (1.5, 3)]
+
 
 def render(args, arguments):
     run = subprocess.run([args.render, "-q", *arguments], cwd=args.textures, capture_output=True,
@@ -27,6 +47,23 @@ def render(args, arguments):
     if run.returncode != 0:
         raise RuntimeError(f"orvane-render {' '.join(arguments)} failed ({run.returncode}): "
                            f"{run.stderr.strip()}")
+
+
+def add_robot(args, out, cases):
+    """The robot posed, as a pose case without a floor frame, and keyframed."""
+    width, height = ROBOT_SIZE
+    model = ["--model", str(ROBOT), "--size", f"{width}x{height}"]
+    render(args, [*model, *ROBOT_POSE, "-o", str(out / "robot-posed.png"),
+                  "-o", str(out / "robot-posed.glb")])
+    cases["poses"].append({"name": "robot-posed", "glb": "robot-posed.glb",
+                           "frame": "robot-posed.png", "floor": None, "width": width,
+                           "height": height})
+    (out / "robot.anim").write_text(ROBOT_ANIMATION)
+    render(args, [*model, "--animation", str(out / "robot.anim"), "-o", str(out / "robot.glb"),
+                  "-o", str(out / "robot_%d.png")])
+    cases["robot"] = {"glb": "robot.glb", "width": width, "height": height,
+                      "keys": [{"time": time, "frame": f"robot_{frame}.png"}
+                               for time, frame in ROBOT_KEYS]}
 
 
 def main():
@@ -59,6 +96,10 @@ def main():
                                    "floor": f"{name}-floor.png", "width": width, "height": height})
         render(args, ["--walk", str(WALK_FRAMES), "-o", str(out / "walk.glb")])
         cases["walk"] = {"glb": "walk.glb", "width": 680, "height": 592}
+        if ROBOT.exists():
+            add_robot(args, out, cases)
+        else:
+            print(f"{ROBOT} is not there: the robot cases are skipped")
         (out / "cases.json").write_text(json.dumps(cases, indent=1))
         test = subprocess.run(["node", str(Path(__file__).with_name("viewer_test.mjs")),
                                str(out / "cases.json")], timeout=540)
