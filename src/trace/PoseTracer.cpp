@@ -106,7 +106,9 @@ class PoseShader {
       : scene_(scene),
         camera_(camera),
         settings_(settings),
-        background_(vec(settings.background.colour)) {}
+        background_(vec(settings.background.colour)),
+        discRadius_(std::tan(settings.softShadowDegrees / 2 * kPi / 180)),
+        coneHalfAngle_(std::atan(discRadius_) + 1e-9) {}
 
   // The colour seen along the ray between tMin and tMax; none where it meets nothing.
   // A camera ray is not mirrored; its neighbours a pixel across and up set how much
@@ -169,10 +171,14 @@ class PoseShader {
   }
 
  private:
-  bool blockedBy(const std::vector<int>& candidates, const Ray& ray, double reach) const {
-    for (const int i : candidates) {
-      ShapeHit unused;
-      if (scene_.primitives()[i].intersect(ray, 0, reach, &unused)) return true;
+  // Whether a candidate blocks the ray. The one that does moves to the front: the next
+  // rays to the same light are likely blocked by it too.
+  bool blockedBy(std::vector<int>& candidates, const Ray& ray, double reach) const {
+    for (std::size_t k = 0; k < candidates.size(); ++k) {
+      if (scene_.primitives()[candidates[k]].occludes(ray, 0, reach)) {
+        std::swap(candidates[0], candidates[k]);
+        return true;
+      }
     }
     return false;
   }
@@ -213,14 +219,13 @@ class PoseShader {
     }
     Vec3 a, b;
     perpendiculars(toLight, &a, &b);
-    const double radius = std::tan(settings_.softShadowDegrees / 2 * kPi / 180);
     const int n = settings_.shadowRays;
     // What could block any ray to the disc, gathered once; a few candidates are tested
     // directly, many through the hierarchy ray by ray.
     thread_local std::vector<int> candidates;
     candidates.clear();
     const bool few =
-        scene_.bvh().primitivesInCone(start, toLight, std::atan(radius) + 1e-9, kFewCandidates,
+        scene_.bvh().primitivesInCone(start, toLight, coneHalfAngle_, kFewCandidates,
                                       candidates);
     // Stratified over the disc: ray k in its own ring of equal area, at an angle that
     // advances by the golden angle from a per-sample start.
@@ -229,7 +234,7 @@ class PoseShader {
     int open = 0;
     for (int k = 0; k < n; ++k) {
       const double jitter = SampleHash::draw2D(pixel, sample * 4096 + k, dimension).u;
-      const double r = radius * std::sqrt((k + jitter) / n);
+      const double r = discRadius_ * std::sqrt((k + jitter) / n);
       const Ray shadow{start, toLight + (a * cosAngle + b * sinAngle) * r};
       const double turned = cosAngle * kCosGolden - sinAngle * kSinGolden;
       sinAngle = sinAngle * kCosGolden + cosAngle * kSinGolden;
@@ -246,6 +251,9 @@ class PoseShader {
   const PoseCamera& camera_;
   const PoseTraceSettings& settings_;
   Vec3 background_;  // what a mirrored ray that meets nothing sees
+  // Soft shadows: the light's disc radius a unit away, and the half angle of the cone of
+  // shadow rays to it (radians), with a margin for rounding.
+  double discRadius_, coneHalfAngle_;
 };
 
 }  // namespace
