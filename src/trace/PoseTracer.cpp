@@ -12,9 +12,9 @@
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
-// The view's projection: gluPerspective(30, aspect, 1, 100).
+// The view's projection: gluPerspective(30, aspect, near, far), the depth range the
+// collected camera gives (the insect's 1 to 100, a robot's scaled to its size).
 constexpr double kFieldOfViewDegrees = 30;
-constexpr double kNearPlane = 1, kFarPlane = 100;
 
 // Soft shadow rays test this many candidate blockers directly, more through the hierarchy.
 constexpr std::size_t kFewCandidates = 64;
@@ -54,7 +54,12 @@ void perpendiculars(const Vec3& n, Vec3* a, Vec3* b) {
 class PoseCamera {
  public:
   PoseCamera(const ExportCamera& camera, int width, int height, double aperture)
-      : eye_(vec(camera.eye)), width_(width), height_(height), lensRadius_(aperture / 2) {
+      : eye_(vec(camera.eye)),
+        near_(camera.znear),
+        far_(camera.zfar),
+        width_(width),
+        height_(height),
+        lensRadius_(aperture / 2) {
     Vec3 toLookAt = vec(camera.lookAt) - eye_;
     focus_ = length(toLookAt);
     // The eye on the look-at point has no view direction: look down -z rather than fail.
@@ -67,6 +72,10 @@ class PoseCamera {
     halfHeight_ = std::tan(kFieldOfViewDegrees / 2 * kPi / 180);
     halfWidth_ = halfHeight_ * width / std::max(height, 1);
   }
+
+  // The depths between which the view shows anything, model units.
+  double nearPlane() const { return near_; }
+  double farPlane() const { return far_; }
 
   // How a ray's direction changes from one pixel to the next, across and up.
   Vec3 pixelAcross() const { return right_ * (2 * halfWidth_ / width_); }
@@ -87,6 +96,7 @@ class PoseCamera {
 
  private:
   Vec3 eye_, forward_, right_, up_;
+  double near_, far_;
   double focus_ = 1;
   double halfWidth_ = 1, halfHeight_ = 1;
   int width_, height_;
@@ -300,7 +310,7 @@ std::vector<unsigned char> tracePose(const ExportScene& scene, const ExportFrame
             const Ray ray = camera.rayThrough(x + (i + film.u) / n, y + (j + film.v) / n,
                                               SampleHash::draw2D(pixel, sample, kLens));
             if (const std::optional<Vec3> seen =
-                    shader.colour(ray, kNearPlane, kFarPlane, pixel, sample, false, rays)) {
+                    shader.colour(ray, camera.nearPlane(), camera.farPlane(), pixel, sample, false, rays)) {
               sum += *seen;
               ++covered;
             } else {
