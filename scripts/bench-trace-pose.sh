@@ -11,18 +11,11 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 pairs=${1:-3}
 out=${2:-"$root/build-bench-trace"}
 
-if ! command -v povray >/dev/null; then
-  sudo=""
-  [ "$(id -u)" -ne 0 ] && sudo=sudo
-  $sudo apt-get update
-  $sudo apt-get install -y povray
-fi
+"$root/scripts/install-povray.sh"
 if [ ! -f "$out/CMakeCache.txt" ]; then
   cmake -S "$root" -B "$out" -DCMAKE_BUILD_TYPE=Release >/dev/null
 fi
-cmake --build "$out" -j "$(nproc)" --target orvane-render textures
-c++ -std=c++17 -O2 -I "$root/src" "$root/bench/trace/RayToPov.cpp" \
-  "$root/src/core/SceneReader.cpp" -o "$out/ray-to-pov"
+cmake --build "$out" -j "$(nproc)" --target orvane-render textures ray-to-pov
 
 work="$out/trace-pose-bench"
 rm -rf "$work"
@@ -30,7 +23,7 @@ mkdir -p "$work"
 render="$out/src/programs/orvane-render"
 (cd "$out/run" && "$render" -q -o "$work/default.ray" 2>/dev/null)
 # The lights enabled when the default pose is drawn: the view's first, the pose's two.
-"$out/ray-to-pov" "$work/default.ray" "$work/default.pov" 1920 1080 \
+"$out/bench/ray-to-pov" "$work/default.ray" "$work/default.pov" 1920 1080 \
   --light 4 2 -4 --light 10 10 10 --light -10 -10 -10 --area 4 16
 
 threads=$(nproc)

@@ -10,26 +10,17 @@ pairs=${1:-5}
 out="$root/build-bench-trace"
 
 "$root/scripts/install-deps.sh"
-if ! command -v povray >/dev/null; then
-  sudo=""
-  [ "$(id -u)" -ne 0 ] && sudo=sudo
-  $sudo apt-get update
-  $sudo apt-get install -y povray
-fi
+"$root/scripts/install-povray.sh"
 
 cmake -S "$root" -B "$out" -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build "$out" -j "$(nproc)" --target orvane-trace orvane-render textures
-# The converter reads with the tracer's own scene reader, which needs nothing but the
-# standard library.
-c++ -std=c++17 -O2 -I "$root/src" "$root/bench/trace/RayToPov.cpp" \
-  "$root/src/core/SceneReader.cpp" -o "$out/ray-to-pov"
+cmake --build "$out" -j "$(nproc)" --target orvane-trace orvane-render textures ray-to-pov
 
 work="$out/trace-bench"
 rm -rf "$work"
 mkdir -p "$work"
 # The modeler's own scene file of the default pose; orvane-render needs no display.
 (cd "$out/run" && "$out/src/programs/orvane-render" -q -o "$work/default.ray" 2>/dev/null)
-"$out/ray-to-pov" "$work/default.ray" "$work/default.pov" 1280 1024
+"$out/bench/ray-to-pov" "$work/default.ray" "$work/default.pov" 1280 1024
 
 povray --version 2>&1 | head -1 || true
 python3 "$root/bench/trace/compare.py" "$out/src/trace/orvane-trace" "$work/default.ray" \

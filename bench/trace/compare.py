@@ -46,6 +46,24 @@ def median_pairs(first, second, pairs):
     return a, b, statistics.median(cpu_a), statistics.median(cpu_b)
 
 
+def print_load(when):
+    load = os.getloadavg()
+    print(f"load average {when}: {load[0]:.2f} {load[1]:.2f} {load[2]:.2f} "
+          f"on {os.cpu_count()} cores")
+
+
+def print_pairs(name, a, b, cpu_ours, cpu_theirs):
+    """The runs of both programs (ours called name), their medians and the ratios."""
+    ours, theirs = statistics.median(a), statistics.median(b)
+    label = f"{name} runs (s):"
+    print(label, " ".join(f"{t:.3f}" for t in a))
+    print("POV-Ray runs (s):".ljust(len(label)), " ".join(f"{t:.3f}" for t in b))
+    print(f"median wall clock: {name} {ours:.3f} s, POV-Ray {theirs:.3f} s, "
+          f"ratio {ours / theirs:.2f} (target <= 0.5)")
+    print(f"median processor time: {name} {cpu_ours:.3f} s, POV-Ray {cpu_theirs:.3f} s, "
+          f"ratio {cpu_ours / cpu_theirs:.2f}")
+
+
 def stats_line(command):
     """orvane-trace --stats: (rays, seconds, rays per second per thread)."""
     _, _, err = timed(command + ["--stats"])
@@ -61,19 +79,11 @@ def main():
     pov_big = [povray, "+I" + pov, "+O" + os.path.join(work, "povray.png"), "+W1280", "+H1024",
                "-A", "+WT2", "-D", "-V", "-GA", "+FN", "File_Gamma=1.0"]
 
-    load = os.getloadavg()
-    print(f"load average before the runs: {load[0]:.2f} {load[1]:.2f} {load[2]:.2f} "
-          f"on {os.cpu_count()} cores")
+    print_load("before the runs")
     print(f"== orvane-trace against POV-Ray: default pose, 1280x1024, 2 threads each, "
           f"{pairs} interleaved pairs, whole process to the written PNG")
     a, b, cpu_ours, cpu_theirs = median_pairs(trace_big, pov_big, pairs)
-    ours, theirs = statistics.median(a), statistics.median(b)
-    print("orvane-trace runs (s):", " ".join(f"{t:.3f}" for t in a))
-    print("POV-Ray runs (s):     ", " ".join(f"{t:.3f}" for t in b))
-    print(f"median wall clock: orvane-trace {ours:.3f} s, POV-Ray {theirs:.3f} s, "
-          f"ratio {ours / theirs:.2f} (target <= 0.5)")
-    print(f"median processor time: orvane-trace {cpu_ours:.3f} s, POV-Ray {cpu_theirs:.3f} s, "
-          f"ratio {cpu_ours / cpu_theirs:.2f}")
+    print_pairs("orvane-trace", a, b, cpu_ours, cpu_theirs)
 
     print(f"== Thread scaling: 1280x1024, {pairs} interleaved pairs, tracing time only "
           "(the picture's encoding runs on one thread)")

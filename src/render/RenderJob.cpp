@@ -1,11 +1,9 @@
 #include "render/RenderJob.h"
 
-#include <GL/gl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -15,7 +13,6 @@
 #include <vector>
 
 #include "core/AnimationFile.h"
-#include "core/Camera.h"
 #include "core/ExitStatus.h"
 #include "core/FileKind.h"
 #include "core/Files.h"
@@ -26,17 +23,14 @@
 #include "core/PositionFile.h"
 #include "core/ProgressBar.h"
 #include "draw/DrawState.h"
-#include "draw/FrameCapture.h"
-#include "draw/ModelDrawing.h"
 #include "draw/RayExport.h"
 #include "draw/SceneCollector.h"
-#include "draw/ViewPass.h"
 #include "model/FrameSequence.h"
 #include "model/Model.h"
+#include "render/FrameDrawer.h"
 #include "render/FrameWriter.h"
 #include "render/OffscreenContext.h"
 #include "render/VideoWriter.h"
-#include "trace/PoseTracer.h"
 
 namespace {
 
@@ -85,113 +79,6 @@ bool makeFolderFor(const std::string& path, std::string& error) {
   }
   return true;
 }
-
-class FrameDrawer {
- public:
-  FrameDrawer(const Model& model, int width, int height, const Background& background)
-      : model(model), width(width), height(height), background(background) {}
-
-  void draw(const Pose& pose) {
-    Camera camera;
-    camera.setPose(pose.camera);
-    glClearColor(background.colour[0], background.colour[1], background.colour[2], 0);
-    beginViewPass(camera, width, height, firstPass, model.nearPlane(), model.farPlane());
-    firstPass = false;
-    drawModel(model, pose, !background.transparent);
-  }
-
-  // The same pass with a scene sink set: every primitive hands over its surface instead.
-  void collect(const Pose& pose, SceneCollector& collector) {
-    if (collector.scene.frames.empty()) {
-      Camera camera;
-      camera.setPose(pose.camera);
-      camera.updateEyeAndUp();
-      ExportCamera& view = collector.scene.camera;
-      const Vector3 points[3] = {camera.eye, camera.lookAt, camera.up};
-      double* targets[3] = {view.eye, view.lookAt, view.up};
-      for (int i = 0; i < 3; ++i) {
-        targets[i][0] = points[i].x, targets[i][1] = points[i].y, targets[i][2] = points[i].z;
-      }
-      view.aspectRatio = static_cast<double>(width) / height;
-      view.znear = model.nearPlane();
-      view.zfar = model.farPlane();
-    }
-    collector.beginFrame();
-    DrawState::current().sceneSink = &collector;
-    draw(pose);
-    DrawState::current().sceneSink = nullptr;
-  }
-
-  // The pose's picture from the chosen engine, rows bottom first: RGB, or RGBA with a
-  // transparent background. progress follows a traced frame's tiles.
-  std::vector<unsigned char> picture(const Pose& pose, const RenderOptions& options,
-                                     const RenderProgress& progress) {
-    switch (options.engine) {
-      case RenderEngine::OpenGL:
-        draw(pose);
-        return readFramePixels(width, height, channels());
-      case RenderEngine::Trace: {
-        // One collector for every frame keeps the textures, read (and warned about) once.
-        SceneCollector& collector = traceCollector;
-        collector.scene.frames.clear();
-        collect(pose, collector);
-        PoseTraceSettings settings = options.trace;
-        settings.width = width, settings.height = height;
-        settings.background = background;
-        RenderStats stats;
-        const auto start = std::chrono::steady_clock::now();
-        std::vector<unsigned char> pixels =
-            tracePose(collector.scene, collector.scene.frames.back(), settings, progress, &stats);
-        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-        if (options.traceStats) {
-          std::fprintf(stderr,
-                       "%lld rays in %.3f s on %d threads: %.0f rays per second per thread\n",
-                       stats.rays, took.count(), settings.threads,
-                       stats.rays / took.count() / settings.threads);
-        }
-        if (stats.nonFinite > 0) {
-          report(std::to_string(stats.nonFinite) +
-                 " pixels of the traced frame were not a number and are black; please report "
-                 "the pose");
-        }
-        return pixels;
-      }
-    }
-    return {};
-  }
-
-  int channels() const { return background.transparent ? 4 : 3; }
-
-  // The same pass with the scene file open: every primitive writes its group instead.
-  bool writeScene(const Pose& pose, const std::string& path, std::string& error) {
-    const std::string temporary = makeFileBeside(path);
-    if (temporary.empty()) {
-      error = path + ": cannot write (" + std::strerror(errno) + ")";
-      return false;
-    }
-    if (!beginRayExport(temporary.c_str(), false)) {
-      std::remove(temporary.c_str());
-      error = path + ": cannot write (" + std::strerror(errno) + ")";
-      return false;
-    }
-    draw(pose);
-    if (!endRayExport()) {
-      std::remove(temporary.c_str());
-      error = rayExportRefusal().empty()
-                  ? path + ": cannot write the whole scene file; the disk may be full"
-                  : path + ": " + rayExportRefusal();
-      return false;
-    }
-    return moveIntoPlace(temporary, path, error);
-  }
-
- private:
-  const Model& model;
-  int width, height;
-  Background background;
-  bool firstPass = true;
-  SceneCollector traceCollector;
-};
 
 bool isGltf(OutputKind kind) { return kind == OutputKind::Glb || kind == OutputKind::Gltf; }
 

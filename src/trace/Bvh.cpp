@@ -5,12 +5,8 @@
 
 namespace {
 
-constexpr int kBins = 16;
-constexpr int kMaxDepth = 64;  // the traversal stack holds this many pending nodes
-constexpr int kLeafSize = 4;   // a leaf never holds more, unless its centres coincide
-// Relative costs of visiting an inner node and of testing one primitive.
-constexpr double kTraversalCost = 1.0;
-constexpr double kIntersectionCost = 2.0;
+// Testing a placed shape costs about twice visiting a node: the ray goes into its space.
+constexpr BvhCosts kCosts{1.0, 2.0};
 
 // Whether the ray is inside the box for some t in [tMin, tMax]. Per axis the ray enters
 // by the face its direction's sign picks. An origin lying exactly on a face's plane with a
@@ -33,112 +29,27 @@ bool rayMeetsBox(const Bounds& b, const Vec3& origin, const Vec3& inverse, const
   return tMin <= tMax;
 }
 
-// The bin of a centre coordinate among kBins equal slices of [low, low + extent]. Shapes
-// placed near the limits of double give infinite extents and centres, where the quotient
-// is NaN or infinite: those go to the end bins rather than through an undefined conversion.
-int binOf(double coordinate, double low, double extent) {
-  const double slice = kBins * ((coordinate - low) / extent);
-  if (!(slice >= 0)) return 0;
-  if (slice >= kBins - 1) return kBins - 1;
-  return static_cast<int>(slice);
-}
-
 }  // namespace
 
 Bvh::Bvh(const std::vector<Primitive>& primitives, BvhLayout layout) : primitives_(primitives) {
-  const int n = static_cast<int>(primitives.size());
-  order_.resize(n);
-  centres_.resize(n);
-  for (int i = 0; i < n; ++i) {
-    order_[i] = i;
-    centres_[i] = primitives[i].bounds().centre();
-  }
+  const std::size_t n = primitives.size();
   if (n == 0) return;
-  nodes_.reserve(2 * n);
   if (layout == BvhLayout::SingleLeaf) {
-    Node leaf;
+    BvhNode leaf;
     for (const Primitive& p : primitives) leaf.bounds.add(p.bounds());
-    leaf.first = 0;
-    leaf.count = n;
+    leaf.count = static_cast<int>(n);
     nodes_.push_back(leaf);
+    order_.resize(n);
+    for (std::size_t i = 0; i < n; ++i) order_[i] = static_cast<int>(i);
     return;
   }
-  build(0, n, 0);
-}
-
-int Bvh::build(int begin, int end, int depth) {
-  const int index = static_cast<int>(nodes_.size());
-  nodes_.emplace_back();
-  Bounds bounds, centreBounds;
-  for (int i = begin; i < end; ++i) {
-    bounds.add(primitives_[order_[i]].bounds());
-    centreBounds.add(centres_[order_[i]]);
+  std::vector<Bounds> boxes(n);
+  std::vector<Vec3> centres(n);
+  for (std::size_t i = 0; i < n; ++i) {
+    boxes[i] = primitives[i].bounds();
+    centres[i] = boxes[i].centre();
   }
-  nodes_[index].bounds = bounds;
-  const int count = end - begin;
-  const auto makeLeaf = [&] {
-    nodes_[index].first = begin;
-    nodes_[index].count = count;
-    return index;
-  };
-  if (count <= 1 || depth >= kMaxDepth - 1) return makeLeaf();
-
-  // Binned surface area heuristic: sweep bins of centre positions on each axis, and keep
-  // the cheapest split plane.
-  double bestCost = INFINITY;
-  int bestAxis = -1, bestBin = 0;
-  for (int axis = 0; axis < 3; ++axis) {
-    const double low = centreBounds.low[axis], extent = centreBounds.high[axis] - low;
-    if (!(extent > 0)) continue;
-    Bounds binBounds[kBins];
-    int binCounts[kBins] = {};
-    for (int i = begin; i < end; ++i) {
-      const int bin = binOf(centres_[order_[i]][axis], low, extent);
-      ++binCounts[bin];
-      binBounds[bin].add(primitives_[order_[i]].bounds());
-    }
-    double rightArea[kBins];
-    int rightCount[kBins];
-    Bounds accumulated;
-    int accumulatedCount = 0;
-    for (int bin = kBins - 1; bin > 0; --bin) {
-      accumulated.add(binBounds[bin]);
-      accumulatedCount += binCounts[bin];
-      rightArea[bin] = accumulated.surfaceArea();
-      rightCount[bin] = accumulatedCount;
-    }
-    accumulated = Bounds();
-    accumulatedCount = 0;
-    for (int bin = 0; bin < kBins - 1; ++bin) {
-      accumulated.add(binBounds[bin]);
-      accumulatedCount += binCounts[bin];
-      if (accumulatedCount == 0 || rightCount[bin + 1] == 0) continue;
-      const double cost =
-          accumulated.surfaceArea() * accumulatedCount + rightArea[bin + 1] * rightCount[bin + 1];
-      if (cost < bestCost) {
-        bestCost = cost;
-        bestAxis = axis;
-        bestBin = bin;
-      }
-    }
-  }
-  if (bestAxis < 0) return makeLeaf();  // every centre in one point
-  const double area = bounds.surfaceArea();
-  const double splitCost = kTraversalCost + kIntersectionCost * bestCost / area;
-  if (count <= kLeafSize && splitCost >= kIntersectionCost * count) return makeLeaf();
-
-  const double low = centreBounds.low[bestAxis];
-  const double extent = centreBounds.high[bestAxis] - low;
-  int* middle = std::partition(order_.data() + begin, order_.data() + end, [&](int p) {
-    return binOf(centres_[p][bestAxis], low, extent) <= bestBin;
-  });
-  const int split = static_cast<int>(middle - order_.data());
-  build(begin, split, depth + 1);
-  const int second = build(split, end, depth + 1);
-  nodes_[index].first = second;
-  nodes_[index].count = 0;
-  nodes_[index].axis = bestAxis;
-  return index;
+  nodes_ = buildBvh(boxes, centres, kCosts, order_);
 }
 
 template <bool kAnyHit>
@@ -146,18 +57,21 @@ bool Bvh::traverse(const Ray& ray, double tMin, double tMax, ShapeHit* hit, int*
   if (nodes_.empty()) return false;
   const Vec3 inverse(1 / ray.direction.x, 1 / ray.direction.y, 1 / ray.direction.z);
   const bool negative[3] = {ray.direction.x < 0, ray.direction.y < 0, ray.direction.z < 0};
-  int stack[kMaxDepth];
+  int stack[kBvhMaxDepth];
   int size = 0;
   int node = 0;
   bool found = false;
   for (;;) {
-    const Node& current = nodes_[node];
+    const BvhNode& current = nodes_[node];
     if (rayMeetsBox(current.bounds, ray.origin, inverse, negative, tMin, tMax)) {
       if (current.count > 0) {
         for (int i = current.first; i < current.first + current.count; ++i) {
+          if (kAnyHit) {
+            if (primitives_[order_[i]].occludes(ray, tMin, tMax)) return true;
+            continue;
+          }
           ShapeHit candidate;
           if (primitives_[order_[i]].intersect(ray, tMin, tMax, &candidate)) {
-            if (kAnyHit) return true;
             found = true;
             tMax = candidate.t;
             *hit = candidate;
@@ -234,11 +148,11 @@ bool Bvh::primitivesInCone(const Vec3& apex, const Vec3& axis, double halfAngle,
                            std::size_t limit, std::vector<int>& out) const {
   if (nodes_.empty()) return true;
   const double cosHalf = std::cos(halfAngle), sinHalf = std::sin(halfAngle);
-  int stack[kMaxDepth];
+  int stack[kBvhMaxDepth];
   int size = 0;
   int node = 0;
   for (;;) {
-    const Node& current = nodes_[node];
+    const BvhNode& current = nodes_[node];
     if (boundsMayMeetCone(current.bounds, apex, axis, cosHalf, sinHalf)) {
       if (current.count > 0) {
         for (int i = current.first; i < current.first + current.count; ++i) {

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "trace/Bounds.h"
+#include "trace/BvhBuild.h"
 #include "trace/Primitive.h"
 
 // How the hierarchy is laid out: built by the surface area heuristic, or one leaf that
@@ -10,7 +10,7 @@
 enum class BvhLayout { SurfaceArea, SingleLeaf };
 
 // A bounding volume hierarchy over the primitives, built with the binned surface area
-// heuristic. It refers to the primitives, which must outlive it and not move.
+// heuristic (BvhBuild). It refers to the primitives, which must outlive it and not move.
 class Bvh {
  public:
   Bvh(const std::vector<Primitive>& primitives, BvhLayout layout);
@@ -30,19 +30,10 @@ class Bvh {
   int nodeCount() const { return static_cast<int>(nodes_.size()); }
 
  private:
-  struct Node {
-    Bounds bounds;
-    int first = 0;  // a leaf's first entry in order_, or an inner node's second child
-    int count = 0;  // primitives in a leaf; 0 for an inner node, whose first child follows it
-    int axis = 0;   // an inner node's split axis, for visiting the nearer child first
-  };
-
-  int build(int begin, int end, int depth);
   template <bool kAnyHit>
   bool traverse(const Ray& ray, double tMin, double tMax, ShapeHit* hit, int* primitive) const;
 
   const std::vector<Primitive>& primitives_;
-  std::vector<int> order_;
-  std::vector<Vec3> centres_;
-  std::vector<Node> nodes_;
+  std::vector<int> order_;  // the primitives in leaf order
+  std::vector<BvhNode> nodes_;
 };

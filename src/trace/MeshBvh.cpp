@@ -3,57 +3,49 @@
 #include <algorithm>
 #include <cmath>
 
+#include "trace/BvhBuild.h"
+
 namespace {
 
-constexpr int kBins = 16;
-constexpr int kMaxDepth = 64;  // the traversal stack holds this many pending nodes
-constexpr int kLeafSize = 4;
-constexpr double kTraversalCost = 1.0;
-constexpr double kIntersectionCost = 1.0;
+// A triangle test costs about as much as a node visit.
+constexpr BvhCosts kCosts{1.0, 1.0};
 
 Vec3 cornerOf(const TriangleMesh& mesh, std::uint32_t vertex) {
   const float* p = &mesh.positions[3 * std::size_t{vertex}];
   return {p[0], p[1], p[2]};
 }
 
-bool rayMeetsBox(const Bounds& b, const Vec3& origin, const Vec3& inverse, double tMin,
-                 double tMax) {
-  for (int axis = 0; axis < 3; ++axis) {
-    double near = (b.low[axis] - origin[axis]) * inverse[axis];
-    double far = (b.high[axis] - origin[axis]) * inverse[axis];
-    if (near > far) std::swap(near, far);
-    tMin = near > tMin ? near : tMin;  // NaN never narrows the range
-    tMax = far < tMax ? far : tMax;
-  }
-  return tMin <= tMax;
-}
-
-int binOf(double coordinate, double low, double extent) {
-  const double slice = kBins * ((coordinate - low) / extent);
-  if (!(slice >= 0)) return 0;
-  if (slice >= kBins - 1) return kBins - 1;
-  return static_cast<int>(slice);
-}
-
 }  // namespace
 
 MeshBvh::MeshBvh(const TriangleMesh& mesh, const TriangleMesh::Part& part) : mesh_(mesh) {
   const std::uint32_t count = part.indexCount / 3;
-  firstTriangle_ = part.firstIndex / 3;
-  std::vector<std::uint32_t> order(count);
+  const std::uint32_t firstTriangle = part.firstIndex / 3;
   std::vector<Bounds> boxes(count);
+  std::vector<Vec3> centres(count);
   for (std::uint32_t i = 0; i < count; ++i) {
-    const std::uint32_t triangle = part.firstIndex / 3 + i;
-    order[i] = triangle;
-    for (int k = 0; k < 3; ++k) boxes[i].add(cornerOf(mesh, mesh.indices[3 * triangle + k]));
+    for (int k = 0; k < 3; ++k) {
+      boxes[i].add(cornerOf(mesh, mesh.indices[3 * (firstTriangle + i) + k]));
+    }
+    centres[i] = boxes[i].centre();
   }
-  if (count == 0) return;
-  // order holds mesh triangle numbers; boxes are found by their place in the part.
-  nodes_.reserve(2 * std::size_t{count} / kLeafSize + 1);
-  build(order, boxes, 0, static_cast<int>(count), 0);
-  bounds_ = nodes_[0].bounds;
+  std::vector<int> order;
+  const std::vector<BvhNode> built = buildBvh(boxes, centres, kCosts, order);
+  if (built.empty()) return;
+  bounds_ = built[0].bounds;
+  nodes_.reserve(built.size());
+  for (const BvhNode& b : built) {
+    Node node;
+    for (int axis = 0; axis < 3; ++axis) {
+      node.low[axis] = static_cast<float>(b.bounds.low[axis]);
+      node.high[axis] = static_cast<float>(b.bounds.high[axis]);
+    }
+    node.first = b.first;
+    node.countAndAxis = b.count << 2 | b.axis;
+    nodes_.push_back(node);
+  }
   triangles_.reserve(count);
-  for (const std::uint32_t triangle : order) {
+  for (const int entry : order) {
+    const std::uint32_t triangle = firstTriangle + static_cast<std::uint32_t>(entry);
     const Vec3 a = cornerOf(mesh, mesh.indices[3 * triangle]);
     const Vec3 e1 = cornerOf(mesh, mesh.indices[3 * triangle + 1]) - a;
     const Vec3 e2 = cornerOf(mesh, mesh.indices[3 * triangle + 2]) - a;
@@ -68,98 +60,32 @@ MeshBvh::MeshBvh(const TriangleMesh& mesh, const TriangleMesh::Part& part) : mes
   }
 }
 
-int MeshBvh::build(std::vector<std::uint32_t>& order, const std::vector<Bounds>& boxes,
-                   int begin, int end, int depth) {
-  const auto box = [&](std::uint32_t triangle) -> const Bounds& {
-    return boxes[triangle - firstTriangle_];
-  };
-  const int index = static_cast<int>(nodes_.size());
-  nodes_.emplace_back();
-  Bounds bounds, centreBounds;
-  for (int i = begin; i < end; ++i) {
-    bounds.add(box(order[i]));
-    centreBounds.add(box(order[i]).centre());
-  }
-  nodes_[index].bounds = bounds;
-  const int count = end - begin;
-  const auto makeLeaf = [&] {
-    nodes_[index].first = begin;
-    nodes_[index].count = count;
-    return index;
-  };
-  if (count <= 1 || depth >= kMaxDepth - 1) return makeLeaf();
-
-  double bestCost = INFINITY;
-  int bestAxis = -1, bestBin = 0;
-  for (int axis = 0; axis < 3; ++axis) {
-    const double low = centreBounds.low[axis], extent = centreBounds.high[axis] - low;
-    if (!(extent > 0)) continue;
-    Bounds binBounds[kBins];
-    int binCounts[kBins] = {};
-    for (int i = begin; i < end; ++i) {
-      const int bin = binOf(box(order[i]).centre()[axis], low, extent);
-      ++binCounts[bin];
-      binBounds[bin].add(box(order[i]));
-    }
-    double rightArea[kBins];
-    int rightCount[kBins];
-    Bounds accumulated;
-    int accumulatedCount = 0;
-    for (int bin = kBins - 1; bin > 0; --bin) {
-      accumulated.add(binBounds[bin]);
-      accumulatedCount += binCounts[bin];
-      rightArea[bin] = accumulated.surfaceArea();
-      rightCount[bin] = accumulatedCount;
-    }
-    accumulated = Bounds();
-    accumulatedCount = 0;
-    for (int bin = 0; bin < kBins - 1; ++bin) {
-      accumulated.add(binBounds[bin]);
-      accumulatedCount += binCounts[bin];
-      if (accumulatedCount == 0 || rightCount[bin + 1] == 0) continue;
-      const double cost =
-          accumulated.surfaceArea() * accumulatedCount + rightArea[bin + 1] * rightCount[bin + 1];
-      if (cost < bestCost) {
-        bestCost = cost;
-        bestAxis = axis;
-        bestBin = bin;
-      }
-    }
-  }
-  if (bestAxis < 0) return makeLeaf();  // every centre in one point
-  const double area = bounds.surfaceArea();
-  const double splitCost = kTraversalCost + kIntersectionCost * bestCost / area;
-  if (count <= kLeafSize && splitCost >= kIntersectionCost * count) return makeLeaf();
-
-  const double low = centreBounds.low[bestAxis];
-  const double extent = centreBounds.high[bestAxis] - low;
-  std::uint32_t* middle =
-      std::partition(order.data() + begin, order.data() + end, [&](std::uint32_t triangle) {
-        return binOf(box(triangle).centre()[bestAxis], low, extent) <= bestBin;
-      });
-  const int split = static_cast<int>(middle - order.data());
-  build(order, boxes, begin, split, depth + 1);
-  const int second = build(order, boxes, split, end, depth + 1);
-  nodes_[index].first = second;
-  nodes_[index].count = 0;
-  nodes_[index].axis = bestAxis;
-  return index;
-}
-
-bool MeshBvh::closestHit(const Vec3& origin, const Vec3& direction, double tMin, double tMax,
-                         ShapeHit* hit) const {
+template <bool kAnyHit>
+bool MeshBvh::traverse(const Vec3& origin, const Vec3& direction, double tMin, double tMax,
+                       ShapeHit* hit) const {
   if (nodes_.empty()) return false;
-  const Vec3 inverse(1 / direction.x, 1 / direction.y, 1 / direction.z);
+  const double o[3] = {origin.x, origin.y, origin.z};
+  const double inverse[3] = {1 / direction.x, 1 / direction.y, 1 / direction.z};
   const bool negative[3] = {direction.x < 0, direction.y < 0, direction.z < 0};
-  int stack[kMaxDepth];
+  int stack[kBvhMaxDepth];
   int top = 0;
   int node = 0;
   bool found = false;
-  while (true) {
+  for (;;) {
     const Node& n = nodes_[node];
-    if (rayMeetsBox(n.bounds, origin, inverse, tMin, tMax)) {
-      if (n.count > 0) {
-        for (int i = n.first; i < n.first + n.count; ++i) {
+    // The slabs, entered by the face the direction's sign picks; NaN (an origin on a face's
+    // plane, the direction along it) never narrows the range.
+    double near = tMin, far = tMax;
+    for (int axis = 0; axis < 3; ++axis) {
+      const double enter = ((negative[axis] ? n.high : n.low)[axis] - o[axis]) * inverse[axis];
+      const double leave = ((negative[axis] ? n.low : n.high)[axis] - o[axis]) * inverse[axis];
+      near = enter > near ? enter : near;
+      far = leave < far ? leave : far;
+    }
+    if (near <= far) {
+      const int count = n.countAndAxis >> 2;
+      if (count > 0) {
+        for (int i = n.first; i < n.first + count; ++i) {
           // Moller-Trumbore, both faces, in double precision.
           const Triangle& tri = triangles_[i];
           const Vec3 e1(tri.edge1[0], tri.edge1[1], tri.edge1[2]);
@@ -176,6 +102,7 @@ bool MeshBvh::closestHit(const Vec3& origin, const Vec3& direction, double tMin,
           if (v < 0 || u + v > 1) continue;
           const double t = dot(e2, q) * inverseDet;
           if (t > tMin && t < tMax) {
+            if (kAnyHit) return true;
             tMax = t;
             hit->t = t;
             hit->part = static_cast<int>(tri.index);
@@ -185,8 +112,8 @@ bool MeshBvh::closestHit(const Vec3& origin, const Vec3& direction, double tMin,
       } else {
         // The nearer child first, the other later.
         int first = node + 1, second = n.first;
-        if (negative[n.axis]) std::swap(first, second);
-        if (top < kMaxDepth) stack[top++] = second;
+        if (negative[n.countAndAxis & 3]) std::swap(first, second);
+        stack[top++] = second;
         node = first;
         continue;
       }
@@ -195,6 +122,16 @@ bool MeshBvh::closestHit(const Vec3& origin, const Vec3& direction, double tMin,
     node = stack[--top];
   }
   return found;
+}
+
+bool MeshBvh::closestHit(const Vec3& origin, const Vec3& direction, double tMin, double tMax,
+                         ShapeHit* hit) const {
+  return traverse<false>(origin, direction, tMin, tMax, hit);
+}
+
+bool MeshBvh::anyHit(const Vec3& origin, const Vec3& direction, double tMin,
+                     double tMax) const {
+  return traverse<true>(origin, direction, tMin, tMax, nullptr);
 }
 
 void MeshBvh::barycentric(const Vec3& point, int triangle, double* u, double* v) const {

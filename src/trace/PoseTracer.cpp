@@ -12,9 +12,9 @@
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
-// The view's projection: gluPerspective(30, aspect, 1, 100).
+// The view's projection: gluPerspective(30, aspect, near, far), the depth range the
+// collected camera gives (the insect's 1 to 100, a robot's scaled to its size).
 constexpr double kFieldOfViewDegrees = 30;
-constexpr double kNearPlane = 1, kFarPlane = 100;
 
 // Soft shadow rays test this many candidate blockers directly, more through the hierarchy.
 constexpr std::size_t kFewCandidates = 64;
@@ -54,7 +54,12 @@ void perpendiculars(const Vec3& n, Vec3* a, Vec3* b) {
 class PoseCamera {
  public:
   PoseCamera(const ExportCamera& camera, int width, int height, double aperture)
-      : eye_(vec(camera.eye)), width_(width), height_(height), lensRadius_(aperture / 2) {
+      : eye_(vec(camera.eye)),
+        near_(camera.znear),
+        far_(camera.zfar),
+        width_(width),
+        height_(height),
+        lensRadius_(aperture / 2) {
     Vec3 toLookAt = vec(camera.lookAt) - eye_;
     focus_ = length(toLookAt);
     // The eye on the look-at point has no view direction: look down -z rather than fail.
@@ -67,6 +72,10 @@ class PoseCamera {
     halfHeight_ = std::tan(kFieldOfViewDegrees / 2 * kPi / 180);
     halfWidth_ = halfHeight_ * width / std::max(height, 1);
   }
+
+  // The depths between which the view shows anything, model units.
+  double nearPlane() const { return near_; }
+  double farPlane() const { return far_; }
 
   // How a ray's direction changes from one pixel to the next, across and up.
   Vec3 pixelAcross() const { return right_ * (2 * halfWidth_ / width_); }
@@ -87,6 +96,7 @@ class PoseCamera {
 
  private:
   Vec3 eye_, forward_, right_, up_;
+  double near_, far_;
   double focus_ = 1;
   double halfWidth_ = 1, halfHeight_ = 1;
   int width_, height_;
@@ -106,7 +116,9 @@ class PoseShader {
       : scene_(scene),
         camera_(camera),
         settings_(settings),
-        background_(vec(settings.background.colour)) {}
+        background_(vec(settings.background.colour)),
+        discRadius_(std::tan(settings.softShadowDegrees / 2 * kPi / 180)),
+        coneHalfAngle_(std::atan(discRadius_) + 1e-9) {}
 
   // The colour seen along the ray between tMin and tMax; none where it meets nothing.
   // A camera ray is not mirrored; its neighbours a pixel across and up set how much
@@ -169,10 +181,14 @@ class PoseShader {
   }
 
  private:
-  bool blockedBy(const std::vector<int>& candidates, const Ray& ray, double reach) const {
-    for (const int i : candidates) {
-      ShapeHit unused;
-      if (scene_.primitives()[i].intersect(ray, 0, reach, &unused)) return true;
+  // Whether a candidate blocks the ray. The one that does moves to the front: the next
+  // rays to the same light are likely blocked by it too.
+  bool blockedBy(std::vector<int>& candidates, const Ray& ray, double reach) const {
+    for (std::size_t k = 0; k < candidates.size(); ++k) {
+      if (scene_.primitives()[candidates[k]].occludes(ray, 0, reach)) {
+        std::swap(candidates[0], candidates[k]);
+        return true;
+      }
     }
     return false;
   }
@@ -213,14 +229,13 @@ class PoseShader {
     }
     Vec3 a, b;
     perpendiculars(toLight, &a, &b);
-    const double radius = std::tan(settings_.softShadowDegrees / 2 * kPi / 180);
     const int n = settings_.shadowRays;
     // What could block any ray to the disc, gathered once; a few candidates are tested
     // directly, many through the hierarchy ray by ray.
     thread_local std::vector<int> candidates;
     candidates.clear();
     const bool few =
-        scene_.bvh().primitivesInCone(start, toLight, std::atan(radius) + 1e-9, kFewCandidates,
+        scene_.bvh().primitivesInCone(start, toLight, coneHalfAngle_, kFewCandidates,
                                       candidates);
     // Stratified over the disc: ray k in its own ring of equal area, at an angle that
     // advances by the golden angle from a per-sample start.
@@ -229,7 +244,7 @@ class PoseShader {
     int open = 0;
     for (int k = 0; k < n; ++k) {
       const double jitter = SampleHash::draw2D(pixel, sample * 4096 + k, dimension).u;
-      const double r = radius * std::sqrt((k + jitter) / n);
+      const double r = discRadius_ * std::sqrt((k + jitter) / n);
       const Ray shadow{start, toLight + (a * cosAngle + b * sinAngle) * r};
       const double turned = cosAngle * kCosGolden - sinAngle * kSinGolden;
       sinAngle = sinAngle * kCosGolden + cosAngle * kSinGolden;
@@ -246,6 +261,9 @@ class PoseShader {
   const PoseCamera& camera_;
   const PoseTraceSettings& settings_;
   Vec3 background_;  // what a mirrored ray that meets nothing sees
+  // Soft shadows: the light's disc radius a unit away, and the half angle of the cone of
+  // shadow rays to it (radians), with a margin for rounding.
+  double discRadius_, coneHalfAngle_;
 };
 
 }  // namespace
@@ -292,7 +310,7 @@ std::vector<unsigned char> tracePose(const ExportScene& scene, const ExportFrame
             const Ray ray = camera.rayThrough(x + (i + film.u) / n, y + (j + film.v) / n,
                                               SampleHash::draw2D(pixel, sample, kLens));
             if (const std::optional<Vec3> seen =
-                    shader.colour(ray, kNearPlane, kFarPlane, pixel, sample, false, rays)) {
+                    shader.colour(ray, camera.nearPlane(), camera.farPlane(), pixel, sample, false, rays)) {
               sum += *seen;
               ++covered;
             } else {

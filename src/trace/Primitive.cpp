@@ -106,6 +106,14 @@ bool Primitive::intersect(const Ray& ray, double tMin, double tMax, ShapeHit* hi
   return false;
 }
 
+bool Primitive::occludes(const Ray& ray, double tMin, double tMax) const {
+  if (kind_ == SurfaceShape::Mesh) {
+    return mesh_->anyHit(toLocalPoint(ray.origin), toLocalDirection(ray.direction), tMin, tMax);
+  }
+  ShapeHit unused;
+  return intersect(ray, tMin, tMax, &unused);
+}
+
 // GLU's texture coordinates at a point in the shape's own space.
 void Primitive::localTexture(const Vec3& p, int part, double* s, double* t) const {
   // GLU's angle about z: 0 on +y, growing towards +x; s runs from 1 down to 0 around it.

@@ -24,6 +24,9 @@ class Primitive {
   SurfaceShape kind() const { return kind_; }
 
   bool intersect(const Ray& ray, double tMin, double tMax, ShapeHit* hit) const;
+  // Whether the ray crosses the surface with tMin < t < tMax, for shadows: a mesh stops at
+  // the first triangle it finds.
+  bool occludes(const Ray& ray, double tMin, double tMax) const;
 
   // What shading needs where the ray crossed the surface: the outward unit normal in world
   // coordinates and the texture coordinates GLU's quadrics give there (gluSphere,

@@ -164,21 +164,37 @@ TEST_F(RobotRender, BadModelFilesGiveOneLineNamingTheFileStatusThreeAndNoFile) {
   }
 }
 
-TEST_F(RobotRender, TracedArmHasTheOpenGLFramesSilhouette) {
-  const std::vector<std::string> pose = {"--set", "shoulder=0.6", "--set", "elbow=-1.1",
-                                         "--set", "base_yaw=0.7", "--size", "160x120"};
-  std::vector<std::string> opengl = pose, traced = pose;
-  opengl.insert(opengl.end(), {"-o", at("opengl.png")});
-  traced.insert(traced.end(),
-                {"--engine", "trace", "--no-shadows", "--samples", "1", "-o", at("traced.png")});
-  ASSERT_EQ(renderArm(opengl).status, 0);
-  const ProgramRun run = renderArm(traced);
-  ASSERT_EQ(run.status, 0) << run.errors;
-  const rendertest::Frame a = rendertest::readFrame(at("opengl.png"));
-  const rendertest::Frame b = rendertest::readFrame(at("traced.png"));
-  const std::vector<bool> mask = rendertest::objects(a);
-  ASSERT_GT(std::count(mask.begin(), mask.end(), true), 500);  // the arm fills some of the frame
-  EXPECT_GE(rendertest::silhouetteOverlap(a, b), 0.99);  // as for the insect
+// The traced frame shows what OpenGL's does: the example arm, posed, and a robot a few
+// centimetres tall, whose camera stands nearer than the insect's near plane (1).
+TEST_F(RobotRender, TracedRobotHasTheOpenGLFramesSilhouette) {
+  std::ofstream(at("small.urdf"))
+      << "<robot name=\"small\"><link name=\"base\"><visual><geometry>"
+         "<box size=\"0.02 0.03 0.04\"/></geometry></visual><visual>"
+         "<origin xyz=\"0 0 0.03\"/><geometry><cylinder radius=\"0.008\" length=\"0.02\"/>"
+         "</geometry></visual></link></robot>\n";
+  const struct {
+    const char* name;
+    std::vector<std::string> model;
+  } cases[] = {
+      {"arm", {"--model", kArm, "--set", "shoulder=0.6", "--set", "elbow=-1.1", "--set",
+               "base_yaw=0.7"}},
+      {"small robot", {"--model", at("small.urdf")}},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> opengl = c.model, traced = c.model;
+    opengl.insert(opengl.end(), {"--size", "160x120", "-q", "-o", at("opengl.png")});
+    traced.insert(traced.end(), {"--size", "160x120", "-q", "--engine", "trace", "--no-shadows",
+                                 "--samples", "1", "-o", at("traced.png")});
+    ASSERT_EQ(rendertest::runRenderer(opengl).status, 0) << c.name;
+    const ProgramRun run = rendertest::runRenderer(traced);
+    ASSERT_EQ(run.status, 0) << c.name << ": " << run.errors;
+    const rendertest::Frame a = rendertest::readFrame(at("opengl.png"));
+    const rendertest::Frame b = rendertest::readFrame(at("traced.png"));
+    const std::vector<bool> mask = rendertest::objects(a);
+    // The robot fills some of the frame.
+    ASSERT_GT(std::count(mask.begin(), mask.end(), true), 500) << c.name;
+    EXPECT_GE(rendertest::silhouetteOverlap(a, b), 0.99) << c.name;  // as for the insect
+  }
 }
 
 TEST_F(RobotRender, ItsSceneFileIsReadAndTracedByOrvaneTrace) {

@@ -3,6 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <random>
+#include <vector>
+
+#include "trace/MeshBvh.h"
 
 namespace {
 
@@ -108,6 +112,42 @@ TEST(Primitive, BoundsEncloseThePlacedShape) {
       EXPECT_NEAR(b.low[axis], c.low[axis], 1e-12) << c.name;
       EXPECT_NEAR(b.high[axis], c.high[axis], 1e-12) << c.name;
     }
+  }
+}
+
+// A shadow ray is blocked exactly where the ray test finds a crossing before the light,
+// for the solids and for a placed mesh, which stops at its first triangle instead.
+TEST(Primitive, OccludesWhereTheRayTestFindsACrossing) {
+  // A tetrahedron: corners (0,0,0), (1,0,0), (0,2,0), (0,0,3).
+  TriangleMesh tetrahedron;
+  tetrahedron.positions = {0, 0, 0, 1, 0, 0, 0, 2, 0, 0, 0, 3};
+  tetrahedron.normals = {0, 0, 1, 0, 0, 1, 0, 0, 1, 0, 0, 1};
+  tetrahedron.indices = {0, 2, 1, 0, 1, 3, 0, 3, 2, 1, 2, 3};
+  tetrahedron.parts.push_back({0, 12, std::nullopt, ""});
+  const MeshBvh triangles(tetrahedron, tetrahedron.parts[0]);
+  const std::array<double, 12> turned = {0, -1.5, 0, 0.2, 1.5, 0, 0, -0.1, 0, 0, 0.5, 0.3};
+  std::vector<Primitive> shapes = {
+      Primitive(shape(SurfaceShape::Sphere, {1, 0.2, 0, 0, 0, 0.7, 0, 0, 0, 0, 1.2, 0})),
+      Primitive(shape(SurfaceShape::Box, turned)),
+      Primitive(shape(SurfaceShape::Cylinder, {1, 0, 0, 0, 0, 0, -1, 0.5, 0, 1, 0, 0})),
+      Primitive(turned, SceneMaterial{}, triangles),
+  };
+  std::mt19937 random(13);
+  // Rays from around the shapes towards points near them; t = 1 at that point, so some
+  // segments end short of the shape.
+  std::uniform_real_distribution<double> coordinate(-3, 3), near(-1, 1), reach(0.5, 1.5);
+  for (std::size_t k = 0; k < shapes.size(); ++k) {
+    int crossed = 0;
+    for (int i = 0; i < 2000; ++i) {
+      const Vec3 origin(coordinate(random), coordinate(random), coordinate(random));
+      const Ray ray{origin, Vec3(near(random), near(random), near(random)) - origin};
+      const double tMax = reach(random);
+      ShapeHit hit;
+      const bool found = shapes[k].intersect(ray, 0, tMax, &hit);
+      EXPECT_EQ(shapes[k].occludes(ray, 0, tMax), found) << "shape " << k << ", ray " << i;
+      crossed += found;
+    }
+    EXPECT_GT(crossed, 300) << "shape " << k;  // the comparison has substance
   }
 }
 

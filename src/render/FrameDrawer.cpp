@@ -1,0 +1,111 @@
+#include "render/FrameDrawer.h"
+
+#include <GL/gl.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+
+#include "core/Camera.h"
+#include "core/Files.h"
+#include "draw/DrawState.h"
+#include "draw/FrameCapture.h"
+#include "draw/ModelDrawing.h"
+#include "draw/RayExport.h"
+#include "draw/ViewPass.h"
+#include "model/Model.h"
+#include "trace/PoseTracer.h"
+#include "trace/Renderer.h"
+
+FrameDrawer::FrameDrawer(const Model& model, int width, int height, const Background& background)
+    : model_(model), width_(width), height_(height), background_(background) {}
+
+void FrameDrawer::draw(const Pose& pose) {
+  Camera camera;
+  camera.setPose(pose.camera);
+  glClearColor(background_.colour[0], background_.colour[1], background_.colour[2], 0);
+  beginViewPass(camera, width_, height_, firstPass_, model_.nearPlane(), model_.farPlane());
+  firstPass_ = false;
+  drawModel(model_, pose, !background_.transparent);
+}
+
+void FrameDrawer::collect(const Pose& pose, SceneCollector& collector) {
+  if (collector.scene.frames.empty()) {
+    Camera camera;
+    camera.setPose(pose.camera);
+    camera.updateEyeAndUp();
+    ExportCamera& view = collector.scene.camera;
+    const Vector3 points[3] = {camera.eye, camera.lookAt, camera.up};
+    double* targets[3] = {view.eye, view.lookAt, view.up};
+    for (int i = 0; i < 3; ++i) {
+      targets[i][0] = points[i].x, targets[i][1] = points[i].y, targets[i][2] = points[i].z;
+    }
+    view.aspectRatio = static_cast<double>(width_) / height_;
+    view.znear = model_.nearPlane();
+    view.zfar = model_.farPlane();
+  }
+  collector.beginFrame();
+  DrawState::current().sceneSink = &collector;
+  draw(pose);
+  DrawState::current().sceneSink = nullptr;
+}
+
+std::vector<unsigned char> FrameDrawer::picture(const Pose& pose, const RenderOptions& options,
+                                                const RenderProgress& progress) {
+  switch (options.engine) {
+    case RenderEngine::OpenGL:
+      draw(pose);
+      return readFramePixels(width_, height_, channels());
+    case RenderEngine::Trace: {
+      // One collector for every frame keeps the textures, read (and warned about) once.
+      SceneCollector& collector = traceCollector_;
+      collector.scene.frames.clear();
+      collect(pose, collector);
+      PoseTraceSettings settings = options.trace;
+      settings.width = width_, settings.height = height_;
+      settings.background = background_;
+      RenderStats stats;
+      const auto start = std::chrono::steady_clock::now();
+      std::vector<unsigned char> pixels =
+          tracePose(collector.scene, collector.scene.frames.back(), settings, progress, &stats);
+      const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+      if (options.traceStats) {
+        std::fprintf(stderr,
+                     "%lld rays in %.3f s on %d threads: %.0f rays per second per thread\n",
+                     stats.rays, took.count(), settings.threads,
+                     stats.rays / took.count() / settings.threads);
+      }
+      if (stats.nonFinite > 0) {
+        std::fprintf(stderr,
+                     "orvane-render: %lld pixels of the traced frame were not a number and are "
+                     "black; please report the pose\n",
+                     stats.nonFinite);
+      }
+      return pixels;
+    }
+  }
+  return {};
+}
+
+bool FrameDrawer::writeScene(const Pose& pose, const std::string& path, std::string& error) {
+  const std::string temporary = makeFileBeside(path);
+  if (temporary.empty()) {
+    error = path + ": cannot write (" + std::strerror(errno) + ")";
+    return false;
+  }
+  if (!beginRayExport(temporary.c_str(), false)) {
+    std::remove(temporary.c_str());
+    error = path + ": cannot write (" + std::strerror(errno) + ")";
+    return false;
+  }
+  draw(pose);
+  if (!endRayExport()) {
+    std::remove(temporary.c_str());
+    error = rayExportRefusal().empty()
+                ? path + ": cannot write the whole scene file; the disk may be full"
+                : path + ": " + rayExportRefusal();
+    return false;
+  }
+  return moveIntoPlace(temporary, path, error);
+}
