@@ -29,8 +29,8 @@ TriangleMesh triangleSoup(std::mt19937& random, int triangles) {
     }
   }
   const std::uint32_t half = 3 * static_cast<std::uint32_t>(triangles / 2);
-  mesh.parts.push_back({0, half, std::nullopt, ""});
-  mesh.parts.push_back({half, 3 * static_cast<std::uint32_t>(triangles) - half, std::nullopt, ""});
+  mesh.parts.push_back({0, half, std::nullopt, "", nullptr});
+  mesh.parts.push_back({half, 3 * static_cast<std::uint32_t>(triangles) - half, std::nullopt, "", nullptr});
   return mesh;
 }
 
@@ -94,7 +94,7 @@ TEST(MeshBvh, FindsWhatTestingEveryTriangleFinds) {
       EXPECT_EQ(treeHit.t, allHit.t) << "ray " << i;
       ASSERT_GE(treeHit.part * 3u, part.firstIndex) << "ray " << i;
       ASSERT_LT(treeHit.part * 3u, part.firstIndex + part.indexCount) << "ray " << i;
-      const TriangleMesh::Part named{treeHit.part * 3u, 3, std::nullopt, ""};
+      const TriangleMesh::Part named{treeHit.part * 3u, 3, std::nullopt, "", nullptr};
       ShapeHit namedHit;
       EXPECT_TRUE(testEveryTriangle(mesh, named, origin, direction, 0, tMax, &namedHit));
       EXPECT_EQ(namedHit.t, treeHit.t) << "ray " << i;

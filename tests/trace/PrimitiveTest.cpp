@@ -123,7 +123,7 @@ TEST(Primitive, OccludesWhereTheRayTestFindsACrossing) {
   tetrahedron.positions = {0, 0, 0, 1, 0, 0, 0, 2, 0, 0, 0, 3};
   tetrahedron.normals = {0, 0, 1, 0, 0, 1, 0, 0, 1, 0, 0, 1};
   tetrahedron.indices = {0, 2, 1, 0, 1, 3, 0, 3, 2, 1, 2, 3};
-  tetrahedron.parts.push_back({0, 12, std::nullopt, ""});
+  tetrahedron.parts.push_back({0, 12, std::nullopt, "", nullptr});
   const MeshBvh triangles(tetrahedron, tetrahedron.parts[0]);
   const std::array<double, 12> turned = {0, -1.5, 0, 0.2, 1.5, 0, 0, -0.1, 0, 0, 0.5, 0.3};
   std::vector<Primitive> shapes = {
