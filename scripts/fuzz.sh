@@ -57,8 +57,8 @@ run_fuzzer position-file fuzz/corpus
 # The scene reader and the tracer's shapes, hierarchy, camera and shading are pure
 # computation too.
 build_fuzzer scene-file fuzz/SceneReaderFuzz.cpp src/core/SceneReader.cpp src/trace/Bvh.cpp \
-  src/trace/Primitive.cpp src/trace/MeshBvh.cpp src/trace/RayShader.cpp src/trace/TraceCamera.cpp \
-  src/trace/TraceScene.cpp src/trace/UnitShapes.cpp
+  src/trace/BvhBuild.cpp src/trace/Primitive.cpp src/trace/MeshBvh.cpp src/trace/RayShader.cpp \
+  src/trace/TraceCamera.cpp src/trace/TraceScene.cpp src/trace/UnitShapes.cpp
 run_fuzzer scene-file fuzz/scene-corpus -max_len=8192
 
 # The animation file reader, its curves and poses are pure computation as well.
