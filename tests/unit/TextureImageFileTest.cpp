@@ -50,7 +50,8 @@ TEST(TextureImageFile, ReadsPngAndJpegTopRowFirstWhateverTheirNames) {
   EXPECT_LT(bottomRight[0] + bottomRight[1] + bottomRight[2], 60);  // black
 }
 
-TEST(TextureImageFile, GivesGreyPicturesAsRgb) {
+// Grey becomes RGB; alpha is dropped with the colours kept as stored, not darkened.
+TEST(TextureImageFile, GivesGreyAndTranslucentPicturesAsRgb) {
   ScratchDir dir;
   ASSERT_TRUE(dir.ok());
   cimg_library::CImg<unsigned char> grey(2, 1, 1, 1);
@@ -58,15 +59,26 @@ TEST(TextureImageFile, GivesGreyPicturesAsRgb) {
   grey.save_png(dir.file("grey.png").c_str());
   EXPECT_EQ(readTextureImage(dir.file("grey.png")).texels,
             (std::vector<unsigned char>{10, 10, 10, 200, 200, 200}));
+  cimg_library::CImg<unsigned char> translucent(1, 1, 1, 4);
+  translucent(0, 0, 0, 0) = 250, translucent(0, 0, 0, 1) = 120, translucent(0, 0, 0, 2) = 30;
+  translucent(0, 0, 0, 3) = 64;
+  translucent.save_png(dir.file("translucent.png").c_str());
+  EXPECT_EQ(readTextureImage(dir.file("translucent.png")).texels,
+            (std::vector<unsigned char>{250, 120, 30}));
 }
 
 TEST(TextureImageFile, RefusesWhatIsNoPictureItCanRead) {
   ScratchDir dir;
   ASSERT_TRUE(dir.ok());
+  const auto firstBytes = [&](const std::string& file, std::size_t count) {
+    std::ifstream in(dir.file(file), std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return bytes.substr(0, count);
+  };
   sixColours().save_png(dir.file("whole.png").c_str());
-  std::ifstream in(dir.file("whole.png"), std::ios::binary);
-  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  ScratchDir::write(dir.file("truncated.png"), bytes.substr(0, 40));
+  sixColours().resize(30, 20).save_jpeg(dir.file("whole.jpg").c_str());
+  ScratchDir::write(dir.file("truncated.png"), firstBytes("whole.png", 40));
+  ScratchDir::write(dir.file("truncated.jpg"), firstBytes("whole.jpg", 200));
   ScratchDir::write(dir.file("text.png"), "not a picture at all\n");
   ScratchDir::write(dir.file("picture.bmp"), "BM\x3a\0\0\0");
   const struct {
@@ -75,6 +87,7 @@ TEST(TextureImageFile, RefusesWhatIsNoPictureItCanRead) {
   } cases[] = {
       {"missing.png", "no such file, or it cannot be opened"},
       {"truncated.png", "cannot be decoded: the picture is damaged or truncated"},
+      {"truncated.jpg", "cannot be decoded: the picture is damaged or truncated"},
       {"text.png", "is neither a PNG nor a JPEG picture"},
       {"picture.bmp", "is neither a PNG nor a JPEG picture"},
   };
