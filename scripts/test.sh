@@ -25,14 +25,16 @@ echo "== Build and test with AddressSanitizer and UndefinedBehaviorSanitizer"
 cmake -S "$root" -B "$root/build-asan" -DCMAKE_BUILD_TYPE=Debug -DORVANE_SANITIZE=ON >/dev/null
 cmake --build "$root/build-asan" -j "$jobs"
 # Leaks that Mesa, X, fontconfig and FLTK keep until exit are suppressed; see the file.
-# llvmpipe draws on the calling thread (LP_NUM_THREADS=0): LeakSanitizer stops every
-# thread at exit to scan them, and now and then crashes doing so while the driver's
-# threads are going away. A test whose run ends in such a crash gets a second run.
+# LeakSanitizer stops every thread at exit to scan them, and now and then crashes doing
+# so while one of the driver's threads is going away. So the driver starts none: llvmpipe
+# draws on the calling thread (LP_NUM_THREADS=0) and Mesa keeps no shader cache on disk,
+# whose writer thread ends only at exit. A test whose run still ends in such a crash gets
+# a second run.
 (cd "$root/build-asan" &&
   ASAN_OPTIONS=detect_leaks=1 \
   LSAN_OPTIONS="suppressions=$root/tests/sanitizers/lsan.supp:print_suppressions=0" \
   UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-  LP_NUM_THREADS=0 \
+  LP_NUM_THREADS=0 MESA_SHADER_CACHE_DISABLE=true \
   ctest --output-on-failure --repeat until-pass:2)
 
 echo "== Fuzz the position file and scene file readers"
